@@ -1,0 +1,49 @@
+// Speed of the board: an idle frame of the engine with the full board, and the deal of 144 tiles.
+#include <benchmark/benchmark.h>
+
+#include "app/GameScene.hpp"
+#include "platform/Engine.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
+
+namespace {
+
+using namespace verdel;
+
+std::vector<platform::TexturePtr> Faces() {
+    std::vector<platform::TexturePtr> faces;
+    for (int i = 0; i < app::FaceOffsets::Count; ++i) faces.push_back(std::make_shared<platform::Texture>("f", 4, 4));
+    return faces;
+}
+
+struct LoadedBoard {
+    explicit LoadedBoard(LayoutBoardManager::BoardTilingStyle style) : engine(1) {
+        app::GameSceneOptions options;
+        options.style = style;
+        options.tileCreateInterval = 0;
+        options.faces = Faces();
+        engine.LoadScene([&](platform::Engine& e) { handles = app::BuildGameScene(e, options); });
+        backend.RunUntil(engine, [&] {
+            return handles.board->BoardStatus() == LayoutBoardManager::BoardStatusValues::Loaded;
+        }, 1000);
+    }
+    platform::Engine engine;
+    platform::HeadlessBackend backend;
+    app::GameSceneHandles handles;
+};
+
+void IdleFrameWithFullBoard(benchmark::State& state) {
+    LoadedBoard board(LayoutBoardManager::BoardTilingStyle::Pyramid);
+    board.handles.board->SetBoardStatus(LayoutBoardManager::BoardStatusValues::Playing);
+    for (auto _ : state) board.engine.Frame(1.0 / 60);
+}
+BENCHMARK(IdleFrameWithFullBoard);
+
+void DealOf144Tiles(benchmark::State& state) {
+    LoadedBoard board(LayoutBoardManager::BoardTilingStyle::Pyramid);
+    for (auto _ : state) board.handles.board->RandomizeBoard();  // while Loaded the deal runs at once
+}
+BENCHMARK(DealOf144Tiles);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,170 @@
+#include "app/FaceCanvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace verdel::app {
+
+namespace {
+
+float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// std::hypot guards against overflow at a high price; these lengths are small.
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+// Distance from p to the segment ab.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+    float dx = bx - ax, dy = by - ay;
+    float lengthSq = dx * dx + dy * dy;
+    float t = lengthSq > 0 ? Clamp01(((px - ax) * dx + (py - ay) * dy) / lengthSq) : 0;
+    float ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+float RoundRectDistance(float px, float py, float x0, float y0, float x1, float y1, float radius) {
+    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    float hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
+    radius = std::min({radius, hx, hy});
+    float qx = std::abs(px - cx) - (hx - radius), qy = std::abs(py - cy) - (hy - radius);
+    float outside = Length(std::max(qx, 0.f), std::max(qy, 0.f));
+    return outside + std::min(std::max(qx, qy), 0.f) - radius;
+}
+
+}  // namespace
+
+FaceCanvas::FaceCanvas(int width, int height)
+    : width_(width), height_(height), rgba_(static_cast<std::size_t>(width) * height * 4, 0.f) {}
+
+void FaceCanvas::Blend(int x, int y, Ink ink, float coverage) {
+    float a = ink.a * coverage;
+    if (a <= 0) return;
+    float* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    float keep = 1 - a;
+    p[0] = ink.r * a + p[0] * keep;
+    p[1] = ink.g * a + p[1] * keep;
+    p[2] = ink.b * a + p[2] * keep;
+    p[3] = a + p[3] * keep;
+}
+
+template <class Distance>
+void FaceCanvas::Fill(float x0, float y0, float x1, float y1, Distance distance, Ink ink) {
+    int left = std::max(0, static_cast<int>(std::floor(x0 - 1)));
+    int top = std::max(0, static_cast<int>(std::floor(y0 - 1)));
+    int right = std::min(width_ - 1, static_cast<int>(std::ceil(x1 + 1)));
+    int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(y1 + 1)));
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            float coverage = Clamp01(0.5f - distance(x + 0.5f, y + 0.5f));
+            if (coverage > 0) Blend(x, y, ink, coverage);
+        }
+}
+
+void FaceCanvas::Circle(float cx, float cy, float radius, Ink ink) {
+    Fill(cx - radius, cy - radius, cx + radius, cy + radius,
+         [=](float x, float y) { return Length(x - cx, y - cy) - radius; }, ink);
+}
+
+void FaceCanvas::Ring(float cx, float cy, float radius, float thickness, Ink ink) {
+    float outer = radius + thickness / 2;
+    Fill(cx - outer, cy - outer, cx + outer, cy + outer,
+         [=](float x, float y) { return std::abs(Length(x - cx, y - cy) - radius) - thickness / 2; }, ink);
+}
+
+void FaceCanvas::Ellipse(float cx, float cy, float rx, float ry, float angle, Ink ink) {
+    float c = std::cos(angle), s = std::sin(angle);
+    float extent = std::max(rx, ry);
+    Fill(cx - extent, cy - extent, cx + extent, cy + extent,
+         [=](float x, float y) {
+             float u = (x - cx) * c + (y - cy) * s, v = -(x - cx) * s + (y - cy) * c;
+             float k0 = Length(u / rx, v / ry);
+             float k1 = Length(u / (rx * rx), v / (ry * ry));
+             // First-order distance estimate; exact enough for the one-pixel edge ramp.
+             return k1 > 0 ? k0 * (k0 - 1) / k1 : -std::min(rx, ry);
+         },
+         ink);
+}
+
+void FaceCanvas::RoundRect(float x0, float y0, float x1, float y1, float radius, Ink ink) {
+    Fill(x0, y0, x1, y1, [=](float x, float y) { return RoundRectDistance(x, y, x0, y0, x1, y1, radius); }, ink);
+}
+
+void FaceCanvas::RoundRectFrame(float x0, float y0, float x1, float y1, float radius, float thickness, Ink ink) {
+    float h = thickness / 2;
+    Fill(x0 - h, y0 - h, x1 + h, y1 + h,
+         [=](float x, float y) { return std::abs(RoundRectDistance(x, y, x0, y0, x1, y1, radius)) - h; }, ink);
+}
+
+void FaceCanvas::Line(float x0, float y0, float x1, float y1, float thickness, Ink ink) {
+    float h = thickness / 2;
+    Fill(std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h,
+         [=](float x, float y) { return SegmentDistance(x, y, x0, y0, x1, y1) - h; }, ink);
+}
+
+void FaceCanvas::Polygon(const std::vector<Point>& points, Ink ink) {
+    if (points.size() < 3) return;
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const Point& p : points) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    Fill(x0, y0, x1, y1,
+         [&](float x, float y) {
+             float nearest = 1e9f;
+             bool inside = false;
+             for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                 const Point& a = points[i];
+                 const Point& b = points[j];
+                 nearest = std::min(nearest, SegmentDistance(x, y, a.x, a.y, b.x, b.y));
+                 if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+             }
+             return inside ? -nearest : nearest;
+         },
+         ink);
+}
+
+void FaceCanvas::Paint(const Mask& mask, Ink ink) {
+    for (int y = 0; y < mask.height; ++y) {
+        int cy = mask.top + y;
+        if (cy < 0 || cy >= height_) continue;
+        for (int x = 0; x < mask.width; ++x) {
+            int cx = mask.left + x;
+            if (cx >= 0 && cx < width_) Blend(cx, cy, ink, mask.At(x, y));
+        }
+    }
+}
+
+platform::TexturePtr FaceCanvas::ToTexture(std::string name) const {
+    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    auto texture = std::make_shared<platform::Texture>(std::move(name), width_, height_);
+    auto byte = [](float v) { return static_cast<std::uint32_t>(Clamp01(v) * 255.f + 0.5f); };
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* p = &rgba_[i * 4];
+        if (p[3] <= 0) continue;
+        float a = p[3];
+        texture->pixels[i] = platform::PackRgba(static_cast<std::uint8_t>(byte(p[0] / a)),
+                                                static_cast<std::uint8_t>(byte(p[1] / a)),
+                                                static_cast<std::uint8_t>(byte(p[2] / a)),
+                                                static_cast<std::uint8_t>(byte(a)));
+    }
+    // Transparent pixels next to ink take the average colour of their inked neighbours (alpha stays 0).
+    std::vector<std::uint32_t> source = texture->pixels;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            std::uint32_t& out = texture->pixels[static_cast<std::size_t>(y) * width_ + x];
+            if (out != 0) continue;
+            std::uint32_t sum[3] = {0, 0, 0}, n = 0;
+            for (int ny = std::max(0, y - 1); ny <= std::min(height_ - 1, y + 1); ++ny)
+                for (int nx = std::max(0, x - 1); nx <= std::min(width_ - 1, x + 1); ++nx) {
+                    std::uint32_t q = source[static_cast<std::size_t>(ny) * width_ + nx];
+                    if ((q >> 24) == 0) continue;
+                    sum[0] += q & 255, sum[1] += (q >> 8) & 255, sum[2] += (q >> 16) & 255;
+                    ++n;
+                }
+            if (n > 0)
+                out = platform::PackRgba(static_cast<std::uint8_t>(sum[0] / n), static_cast<std::uint8_t>(sum[1] / n),
+                                         static_cast<std::uint8_t>(sum[2] / n), 0);
+        }
+    return texture;
+}
+
+}  // namespace verdel::app

@@ -1,0 +1,119 @@
+#include "GameScene.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/AudioSource.hpp"
+#include "platform/BoxCollider.hpp"
+#include "platform/Renderer.hpp"
+#include "presentation/AssignColorController.hpp"
+#include "presentation/AssignTextureController.hpp"
+
+namespace verdel::app {
+
+using platform::Color;
+using platform::Material;
+using platform::MeshShape;
+using platform::Renderer;
+using platform::SceneObject;
+using platform::Vec3;
+
+namespace {
+
+Material ColoredMaterial(const char* name, Color color, bool emission = false) {
+    Material material(name);
+    material.WithColor("_Color", color);
+    if (emission) material.WithColor("_EmissionColor", {0, 0, 0, 1}).WithKeyword("_EMISSION");
+    return material;
+}
+
+// The tile template: the body (base), the face plate, the highlight frame and the face picture.
+MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions& options) {
+    SceneObject& tile = engine.CreateTemplate("Tile");
+    tile.Add<platform::BoxCollider>(platform::BoxCollider::Settings{.center = {}, .size = kTileBody});
+
+    SceneObject& base = tile.CreateChild("Base");
+    base.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Box, .size = kTileBody,
+                                          .material = ColoredMaterial("TileBase", options.look.base[0])});
+    // The face side is the one towards the camera (negative z); the layers above are on that side too.
+    const float front = -kTileBody.z / 2;
+    SceneObject& frame = tile.CreateChild("Frame");
+    frame.SetLocalPosition({0, 0, front - 0.004f});
+    frame.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad, .size = {kTileBody.x, kTileBody.y, 0},
+                                           .material = ColoredMaterial("TileFrame", options.look.frame[0])});
+    SceneObject& face = tile.CreateChild("Face");
+    face.SetLocalPosition({0, 0, front - 0.008f});
+    face.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad, .size = {kTileBody.x - 0.2f, kTileBody.y - 0.2f, 0},
+                                          .material = ColoredMaterial("TileFace", options.look.face[0], true)});
+    SceneObject& engraving = face.CreateChild("Engraving");
+    engraving.SetLocalPosition({0, 0, -0.004f});
+    engraving.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
+                                               .size = {kTileBody.x - 0.3f, kTileBody.y - 0.3f, 0},
+                                               .material = ColoredMaterial("Engraving", {1, 1, 1, 1})});
+    engraving.Add<AssignTextureController>(AssignTextureController::Settings{
+        .textureObject = engraving, .textureObjectPath = {}, .textureImages = options.faces, .loopAround = false});
+
+    auto& baseColors = tile.Add<AssignColorController>(AssignColorController::Settings{
+        .materialObject = {}, .materialObjectPath = "Base", .colors = options.look.base, .emissionColors = {}});
+    auto& faceColors = tile.Add<AssignColorController>(AssignColorController::Settings{
+        .materialObject = {}, .materialObjectPath = "Face", .colors = options.look.face,
+        .emissionColors = options.look.faceGlow});
+    auto& frameColors = tile.Add<AssignColorController>(AssignColorController::Settings{
+        .materialObject = {}, .materialObjectPath = "Frame", .colors = options.look.frame, .emissionColors = {}});
+
+    return tile.Add<MahjongPiece>(MahjongPiece::Settings{
+        .faceColorControllers = {faceColors, frameColors},
+        .baseColorControllers = {baseColors},
+        .faceEngraving = engraving,
+        .baseEngraving = {},
+        .tenThousandImageOffset = FaceOffsets::TenThousand,
+        .chainImageOffset = FaceOffsets::Chain,
+        .coinImageOffset = FaceOffsets::Coin,
+        .gradeImageOffset = FaceOffsets::Grade,
+        .seasonImageOffset = FaceOffsets::Season,
+        .flowerImageOffset = FaceOffsets::Flower,
+    });
+}
+
+}  // namespace
+
+void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect) {
+    // Half extents of the board with a margin of half a tile.
+    const bool flat = style == LayoutBoardManager::BoardTilingStyle::Flat;
+    const float halfWidth = (flat ? 6.0f : 5.25f) + kTileBody.x / 2 + 0.6f;
+    const float halfHeight = (flat ? 15.0f : 8.0f) + kTileBody.y / 2 + 0.6f;
+    const float tanHalf = std::tan(camera.FieldOfView() * 3.14159265f / 360.0f);
+    const float distance = std::max(halfHeight / tanHalf, halfWidth / (tanHalf * std::max(aspect, 0.05f)));
+    // The nearest face (the pyramid's top at z = -5.5) must stay well inside the view.
+    camera.Owner().SetLocalPosition({0, 0, -(distance + kTileBody.z / 2)});
+    camera.SetClipPlanes(1.0f, distance + 50.0f);
+}
+
+GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions& options) {
+    GameSceneHandles handles;
+    SceneObject& cameraObject = engine.CreateObject("Main Camera");
+    platform::Camera& camera = cameraObject.Add<platform::Camera>(platform::Camera::Settings{
+        .fieldOfViewDeg = 30, .nearClip = 1, .farClip = 200, .background = {0.05f, 0.16f, 0.13f, 1}, .isMain = true});
+    const auto& screen = engine.GetScreen();
+    FitCameraToBoard(camera, options.style, static_cast<float>(screen.Width()) / static_cast<float>(screen.Height()));
+    handles.camera = camera;
+
+    MahjongPiece& tileTemplate = BuildTileTemplate(engine, options);
+    handles.tileTemplate = tileTemplate;
+
+    SceneObject& boardObject = engine.CreateObject("Board");
+    SceneObject& tiles = boardObject.CreateChild("Tiles");
+    boardObject.Add<platform::AudioSource>();
+    handles.board = boardObject.Add<LayoutBoardManager>(LayoutBoardManager::Settings{
+        .board = tiles,
+        .mahjongTempalte = tileTemplate,
+        .autoLoad = true,
+        .tileCreateInterval = options.tileCreateInterval,
+        .boardStyle = options.style,
+        .sndLaidPiece = options.sndLaidPiece,
+        .sndBoardReady = options.sndBoardReady,
+    });
+    return handles;
+}
+
+}  // namespace verdel::app

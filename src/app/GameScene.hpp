@@ -1,0 +1,45 @@
+// Builds the game scene in code: the camera, the board with its manager and the tile template (a tile with
+// its face picture, status colours and collider), ready for Engine::LoadScene.
+#pragma once
+
+#include <vector>
+
+#include "app/TileLook.hpp"
+#include "board/LayoutBoardManager.hpp"
+#include "platform/AudioClip.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Texture.hpp"
+
+namespace verdel::app {
+
+// Tile dimensions in board units: slots are 1.5 apart in x, 2.0 in y and layers 1.0 apart in z.
+inline constexpr platform::Vec3 kTileBody{1.44f, 1.94f, 0.92f};
+
+struct GameSceneOptions {
+    LayoutBoardManager::BoardTilingStyle style = LayoutBoardManager::BoardTilingStyle::Pyramid;
+    float tileCreateInterval = 0.05f;
+    std::vector<platform::TexturePtr> faces;  // the 42 tile faces, in the order of the image offsets below
+    TileLook look;
+    platform::AudioClipPtr sndLaidPiece;
+    platform::AudioClipPtr sndBoardReady;
+};
+
+// Image offsets of each tile type in the face list.
+struct FaceOffsets {
+    static constexpr int TenThousand = 0, Chain = 9, Coin = 18, Grade = 27, Season = 34, Flower = 38, Count = 42;
+};
+
+struct GameSceneHandles {
+    platform::Ref<LayoutBoardManager> board;
+    platform::Ref<platform::Camera> camera;
+    platform::Ref<MahjongPiece> tileTemplate;
+};
+
+// Builds the scene into `engine` (call it inside Engine::LoadScene) and returns links to its parts.
+GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions& options);
+
+// Places the camera on the board's near side (negative z) so the whole board fits the screen with a margin.
+void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect);
+
+}  // namespace verdel::app

@@ -1,0 +1,78 @@
+#include "HeadlessRun.hpp"
+
+#include <cstdio>
+#include <ostream>
+
+#include "app/GameAssets.hpp"
+#include "app/GameScene.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
+
+namespace verdel::app {
+
+namespace {
+
+const char* TypeName(MahjongPiece::TileType type) {
+    switch (type) {
+        case MahjongPiece::TileType::TenThousand: return "TenThousand";
+        case MahjongPiece::TileType::Chain: return "Chain";
+        case MahjongPiece::TileType::Coin: return "Coin";
+        case MahjongPiece::TileType::Grade: return "Grade";
+        case MahjongPiece::TileType::Season: return "Season";
+        case MahjongPiece::TileType::Flower: return "Flower";
+        case MahjongPiece::TileType::Unset: break;
+    }
+    return "Unset";
+}
+
+const char* StatusName(MahjongPiece::Status status) {
+    switch (status) {
+        case MahjongPiece::Status::Normal: return "Normal";
+        case MahjongPiece::Status::Highlight: return "Highlight";
+        case MahjongPiece::Status::Inactive: break;
+    }
+    return "Inactive";
+}
+
+void DumpBoard(const LayoutBoardManager& board, std::ostream& out) {
+    int index = 0;
+    for (const auto& ref : board.Pieces()) {
+        const MahjongPiece* tile = ref.get();
+        if (!tile) continue;
+        const platform::Vec3 p = tile->Owner().LocalPosition();
+        const AssignTextureController* face = tile->FaceTextureController();
+        char line[128];
+        std::snprintf(line, sizeof line, "%d %g %g %g %s %d %s %d\n", index++, p.x, p.y, p.z,
+                      TypeName(tile->GetTileType()), tile->GetTileValueOffset(), StatusName(tile->GetStatus()),
+                      face ? face->GetCurrentIndex() : -1);
+        out << line;
+    }
+}
+
+}  // namespace
+
+int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err) {
+    platform::Engine engine(options.seed);
+    platform::HeadlessBackend backend;
+    const GameAssets& assets = GameAssets::Shared();
+    GameSceneOptions scene;
+    scene.style = options.style;
+    scene.tileCreateInterval = options.fast ? 0.0f : 0.05f;
+    scene.faces = assets.faces;
+    scene.sndLaidPiece = assets.sounds.tileLaid;
+    scene.sndBoardReady = assets.sounds.boardReady;
+    GameSceneHandles handles;
+    engine.LoadScene([&](platform::Engine& e) { handles = BuildGameScene(e, scene); });
+
+    // 144 tiles at 0.05 s each take 7.2 s of game time; allow for twice that.
+    const bool loaded = backend.RunUntil(engine, [&] {
+        return handles.board && handles.board->BoardStatus() == LayoutBoardManager::BoardStatusValues::Loaded;
+    }, 60 * 15);
+    if (!loaded) {
+        err << "verdel-mahjong: the board was not laid\n";
+        return 1;
+    }
+    if (options.dumpBoard) DumpBoard(*handles.board, out);
+    return 0;
+}
+
+}  // namespace verdel::app

@@ -1,0 +1,29 @@
+// The game's sounds and music, synthesised at start-up: the effects of laying, selecting and matching tiles,
+// the jingles of a finished or stuck game, and a playlist of calm background pieces.
+#pragma once
+
+#include <vector>
+
+#include "platform/AudioClip.hpp"
+
+namespace verdel::app {
+
+struct SoundLibrary {
+    platform::AudioClipPtr tileLaid;    // a soft wooden click, ~45 ms
+    platform::AudioClipPtr boardReady;  // a rising chime, ~0.6 s
+    platform::AudioClipPtr selected;    // a light pluck
+    platform::AudioClipPtr deselected;  // a lower, softer pluck
+    platform::AudioClipPtr matched;     // a bright two-note chime
+    platform::AudioClipPtr mismatched;  // a dull, short double thud
+    platform::AudioClipPtr completed;   // a happy arpeggio fanfare, ~1.5 s
+    platform::AudioClipPtr deadlocked;  // a gentle descending phrase, ~1.2 s
+    std::vector<platform::AudioClipPtr> music;  // the playlist, each piece a minute or more
+};
+
+enum class MusicGeneration { Compose, Skip };
+
+// Makes every sound (44100 Hz mono, peaks below 0.9). The music pieces are composed in parallel, one thread
+// each, while this thread makes the effects; `Skip` leaves the playlist empty (for runs without sound).
+SoundLibrary MakeSoundLibrary(MusicGeneration music = MusicGeneration::Compose);
+
+}  // namespace verdel::app

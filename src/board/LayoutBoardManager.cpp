@@ -1,0 +1,185 @@
+#include "LayoutBoardManager.hpp"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Physics.hpp"
+
+namespace verdel {
+
+using platform::Vec3;
+
+namespace {
+// Distances between neighbouring slots, in the board's units.
+constexpr float kColumnStep = 1.5f;
+constexpr float kRowStep = 2.0f;
+constexpr float kLayerStep = 1.0f;  // along negative z, towards the camera
+
+struct PyramidLayer {
+    int columns;
+    int rows;
+};
+constexpr PyramidLayer kPyramid[] = {{8, 9}, {6, 7}, {4, 5}, {2, 3}, {2, 1}, {2, 1}};
+}  // namespace
+
+std::vector<Vec3> LayoutBoardManager::SlotPositions(BoardTilingStyle style) {
+    std::vector<Vec3> slots;
+    slots.reserve(144);
+    if (style == BoardTilingStyle::Flat) {
+        for (int j = 0; j < 16; ++j)
+            for (int i = 0; i < 9; ++i) slots.push_back({(i - 4) * kColumnStep, (j - 7.5f) * kRowStep, 0});
+    } else if (style == BoardTilingStyle::Pyramid) {
+        for (int k = 0; k < 6; ++k) {
+            const auto [cols, rows] = kPyramid[k];
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c)
+                    slots.push_back({(c - cols / 2 + 0.5f) * kColumnStep, static_cast<float>(r - rows / 2) * kRowStep,
+                                     -k * kLayerStep});
+        }
+    }
+    return slots;
+}
+
+void LayoutBoardManager::Initialize() {
+    audsrc_ = GetComponent<platform::AudioSource>();
+    startTime_ = -1;
+    timeLapsed_ = 0;
+    SetHintPair(nullptr, nullptr);
+    boardStatus_ = BoardStatusValues::NotLoaded;
+    // A fill still under way belongs to the old board: its tiles would come on top of the new board's.
+    StopRoutine(fillRoutine_);
+    fillRoutine_ = {};
+    // Every entry leaves the list, even one whose tile was destroyed by someone else (which would
+    // otherwise stay first in the list for ever).
+    while (!mahjongPieceList_.empty()) {
+        platform::Ref<MahjongPiece> first = mahjongPieceList_.front();
+        mahjongPieceList_.erase(mahjongPieceList_.begin());
+        if (first) GetEngine().DestroyNow(first->Owner());
+    }
+    if (settings_.autoLoad) LoadBoard();
+}
+
+void LayoutBoardManager::LoadBoard() {
+    if (boardStatus_ != BoardStatusValues::NotLoaded || !settings_.board) return;
+    fillRoutine_ = StartRoutine(FillBoard(settings_.tileCreateInterval));
+    if (settings_.autoLoad) RandomizeBoard();
+}
+
+platform::Routine LayoutBoardManager::FillBoard(float interval) {
+    const BoardTilingStyle style = settings_.boardStyle;
+    if (style != BoardTilingStyle::Flat && style != BoardTilingStyle::Pyramid) co_return;
+    for (const Vec3& slot : SlotPositions(style)) {
+        co_await platform::WaitSeconds{interval};
+        LayTile(slot);
+    }
+    boardStatus_ = BoardStatusValues::Loaded;
+    startTime_ = GetEngine().GetTime().RealTimeSinceStartup();
+    if (audsrc_ && settings_.sndBoardReady) audsrc_->PlayOneShot(settings_.sndBoardReady);
+}
+
+void LayoutBoardManager::LayTile(Vec3 position) {
+    if (!settings_.mahjongTempalte || !settings_.board) return;
+    MahjongPiece& tile = GetEngine().Instantiate(*settings_.mahjongTempalte, settings_.board.get(), true);
+    tile.Owner().SetLocalPosition(position);
+    mahjongPieceList_.emplace_back(tile);
+    // At most one click at a time: while the last one still sounds, the tile is laid silently.
+    if (audsrc_ && settings_.sndLaidPiece && !audsrc_->IsPlaying()) audsrc_->PlayOneShot(settings_.sndLaidPiece);
+}
+
+void LayoutBoardManager::RandomizeBoard() {
+    if (boardStatus_ == BoardStatusValues::Playing) return;
+    StartRoutine(RandomizeTiles());
+}
+
+platform::Routine LayoutBoardManager::RandomizeTiles() {
+    co_await platform::WaitUntil{[this] { return boardStatus_ == BoardStatusValues::Loaded; }};
+    const std::size_t n = mahjongPieceList_.size();
+    std::vector<std::pair<platform::SortKey, std::int32_t>> deal(n);
+    platform::Random& random = GetEngine().GetRandom();
+    for (std::size_t i = 0; i < n; ++i) deal[i] = {random.NewSortKey(), static_cast<std::int32_t>(i)};
+    std::stable_sort(deal.begin(), deal.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < n; ++i) {
+        MahjongPiece* tile = mahjongPieceList_[i].get();
+        if (!tile) continue;
+        tile->SetTile(deal[i].second);
+        tile->SetStatus(MahjongPiece::Status::Normal);
+    }
+}
+
+void LayoutBoardManager::RemoveMahjongPiece(MahjongPiece* mjp) {
+    if (!mjp) return;
+    auto it = std::find(mahjongPieceList_.begin(), mahjongPieceList_.end(), mjp);
+    if (it == mahjongPieceList_.end()) return;
+    mahjongPieceList_.erase(it);
+    // At once, so that ray casts later in this step no longer meet the tile.
+    GetEngine().DestroyNow(mjp->Owner());
+}
+
+void LayoutBoardManager::OnFrame() {
+    if (startTime_ >= 0 && (boardStatus_ == BoardStatusValues::Loaded || boardStatus_ == BoardStatusValues::Playing))
+        timeLapsed_ = static_cast<float>(GetEngine().GetTime().RealTimeSinceStartup() - startTime_);
+}
+
+bool LayoutBoardManager::IsPieceAccessible(const MahjongPiece& mgp) const {
+    // Free exactly when the first collider on the line from the camera to the tile's pivot is the tile's own.
+    constexpr float kMaxDistance = 500;
+    platform::Engine& engine = GetEngine();
+    const platform::Camera* camera = platform::Camera::Main(engine);
+    if (!camera || !mgp.IsAlive()) return false;
+    const Vec3 origin = camera->Owner().WorldPosition();
+    const Vec3 direction = mgp.Owner().WorldPosition() - origin;
+    const auto hit = engine.GetPhysics().Raycast({origin, direction}, kMaxDistance);
+    return hit && hit->object == &mgp.Owner();
+}
+
+bool LayoutBoardManager::CheckDeadLock() {
+    std::vector<std::pair<platform::SortKey, MahjongPiece*>> candidates;
+    candidates.reserve(mahjongPieceList_.size());
+    platform::Random& random = GetEngine().GetRandom();
+    for (const auto& ref : mahjongPieceList_) {
+        MahjongPiece* tile = ref.get();
+        if (tile && tile->GetStatus() == MahjongPiece::Status::Normal && IsPieceAccessible(*tile))
+            candidates.push_back({{}, tile});
+    }
+    // A fresh order each test, so which pair becomes the hint changes from test to test.
+    for (auto& candidate : candidates) candidate.first = random.NewSortKey();
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        for (std::size_t j = i + 1; j < candidates.size(); ++j)
+            if (candidates[i].second->CheckMatching(*candidates[j].second)) {
+                SetHintPair(candidates[i].second, candidates[j].second);
+                return true;
+            }
+    SetHintPair(nullptr, nullptr);
+    return false;
+}
+
+void LayoutBoardManager::SetHintPair(MahjongPiece* one, MahjongPiece* two) {
+    // One token at a time, the first slot's first.
+    {
+        std::lock_guard lock(matchOneToken_.Mutex());
+        matchOne_ = one;
+    }
+    std::lock_guard lock(matchTwoToken_.Mutex());
+    matchTwo_ = two;
+}
+
+MahjongPiece* LayoutBoardManager::GetHints(HintsOrder order) {
+    switch (order) {
+        case HintsOrder::First: {
+            std::lock_guard lock(matchOneToken_.Mutex());
+            return matchOne_.get();
+        }
+        case HintsOrder::Second: {
+            std::lock_guard lock(matchTwoToken_.Mutex());
+            return matchTwo_.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace verdel

@@ -1,0 +1,100 @@
+// Owns the board: lays out the 144 tiles one after another in a flat grid or a six-layer pyramid, deals
+// them at random, removes matched tiles, keeps the board status and the elapsed-time clock, and decides
+// which tiles are free, which free pair to hint and whether the board is deadlocked.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "board/LockToken.hpp"
+#include "board/MahjongPiece.hpp"
+#include "platform/AudioClip.hpp"
+#include "platform/AudioSource.hpp"
+#include "platform/Component.hpp"
+#include "platform/Math.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Routine.hpp"
+#include "platform/SceneObject.hpp"
+
+namespace verdel {
+
+class LayoutBoardManager : public platform::ComponentOf<LayoutBoardManager> {
+public:
+    enum class LevelOfDifficulty : std::int32_t { Easy = 0, Normal = 1, Hard = 2 };
+    enum class BoardStatusValues : std::int32_t { NotLoaded = 0, Loaded = 1, Playing = 2, Completed = 3, Deadlocked = 4 };
+    enum class BoardTilingStyle : std::int32_t { Flat = 0, Pyramid = 1 };
+    enum class HintsOrder : std::int32_t { First = 0, Second = 1 };
+
+    struct Settings {
+        platform::Ref<platform::SceneObject> board;  // parent of every tile; without it nothing is laid
+        platform::Ref<MahjongPiece> mahjongTempalte;  // the tile copied for every slot
+        LevelOfDifficulty difficulty = LevelOfDifficulty::Easy;
+        bool autoLoad = false;           // fill and deal whenever the board is initialised
+        float tileCreateInterval = 0.05f;  // seconds of game time before each tile
+        BoardTilingStyle boardStyle = BoardTilingStyle::Pyramid;
+        platform::AudioClipPtr sndLaidPiece;
+        platform::AudioClipPtr sndBoardReady;
+    };
+    LayoutBoardManager() = default;
+    explicit LayoutBoardManager(Settings settings) : settings_(std::move(settings)) {}
+
+    // Clears the board (destroying every tile), resets status, clock and hints; with autoLoad lays and deals.
+    void Initialize();
+    void LoadBoard();
+    void RandomizeBoard();
+    void RemoveMahjongPiece(MahjongPiece* mjp);
+
+    // The free-tile rule: the camera sees the tile's pivot, with no collider in front of it.
+    bool IsPieceAccessible(const MahjongPiece& mgp) const;
+    // Looks for a free matching pair of Normal tiles, keeps one at random as the hint pair; false if none.
+    bool CheckDeadLock();
+    MahjongPiece* GetHints(HintsOrder order);
+
+    LevelOfDifficulty Difficulty() const { return settings_.difficulty; }
+    void SetDifficulty(LevelOfDifficulty value) { settings_.difficulty = value; }
+    BoardTilingStyle BoardStyle() const { return settings_.boardStyle; }
+    void SetBoardStyle(BoardTilingStyle value) { settings_.boardStyle = value; }
+    BoardStatusValues BoardStatus() const { return boardStatus_; }
+    void SetBoardStatus(BoardStatusValues value) { boardStatus_ = value; }
+    std::int32_t MahjongPiecesCount() const { return static_cast<std::int32_t>(mahjongPieceList_.size()); }
+    float TimeLapsed() const { return timeLapsed_; }
+    void SetTileCreateInterval(float seconds) { settings_.tileCreateInterval = seconds; }
+
+    // The tile list, in the order of laying.
+    const std::vector<platform::Ref<MahjongPiece>>& Pieces() const { return mahjongPieceList_; }
+    // The slot positions of a tiling style, in laying order, in the board object's own space.
+    static std::vector<platform::Vec3> SlotPositions(BoardTilingStyle style);
+
+    void VisitLinks(platform::LinkVisitor& visit) override {
+        visit(settings_.board);
+        visit(settings_.mahjongTempalte);
+        visit(audsrc_);
+        visit(mahjongPieceList_);
+        visit(matchOne_);
+        visit(matchTwo_);
+    }
+
+protected:
+    void OnStart() override { Initialize(); }
+    void OnFrame() override;
+
+private:
+    platform::Routine FillBoard(float interval);
+    platform::Routine RandomizeTiles();
+    void LayTile(platform::Vec3 position);
+    void SetHintPair(MahjongPiece* one, MahjongPiece* two);
+
+    Settings settings_;
+    platform::Ref<platform::AudioSource> audsrc_;
+    platform::RoutineHandle fillRoutine_;
+    double startTime_ = -1;  // real time at which the board became Loaded; negative: the clock has not started
+    float timeLapsed_ = 0;
+    BoardStatusValues boardStatus_ = BoardStatusValues::NotLoaded;
+    std::vector<platform::Ref<MahjongPiece>> mahjongPieceList_;
+    LockToken matchOneToken_;
+    platform::Ref<MahjongPiece> matchOne_;
+    LockToken matchTwoToken_;
+    platform::Ref<MahjongPiece> matchTwo_;
+};
+
+}  // namespace verdel

@@ -1,0 +1,80 @@
+// Services of the running application: which platform this is, the version text, the screen, opening
+// URLs, internet reachability, quitting, screen sleep and the debug log. Backends install the handlers.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace verdel::platform {
+
+enum class RuntimePlatform { LinuxDesktop, WindowsDesktop, Android, IPhone, Web };
+enum class ScreenOrientation { Portrait, Landscape };
+
+class Screen {
+public:
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    float Dpi() const { return dpi_; }
+    // On the desktop the orientation follows the window's aspect.
+    ScreenOrientation Orientation() const {
+        return width_ > height_ ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+    }
+    void SetSize(int width, int height) {
+        width_ = width > 0 ? width : 1;
+        height_ = height > 0 ? height : 1;
+    }
+    void SetDpi(float dpi) { dpi_ = dpi; }
+
+    // Screen sleep time-out: NeverSleep, SystemSetting, or seconds.
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+    int SleepTimeout() const { return sleepTimeout_; }
+    void SetSleepTimeout(int timeout) {
+        sleepTimeout_ = timeout;
+        if (onSleepTimeoutChanged) onSleepTimeoutChanged(timeout);
+    }
+    std::function<void(int)> onSleepTimeoutChanged;
+
+private:
+    int width_ = 540, height_ = 960;
+    float dpi_ = 96;
+    int sleepTimeout_ = SystemSetting;
+};
+
+class Application {
+public:
+    RuntimePlatform Platform() const { return platform_; }
+    void SetPlatform(RuntimePlatform platform) { platform_ = platform; }
+    bool IsMobile() const { return platform_ == RuntimePlatform::Android || platform_ == RuntimePlatform::IPhone; }
+    const std::string& Version() const { return version_; }
+    void SetVersion(std::string version) { version_ = std::move(version); }
+
+    // Opens a URL with the system's handler; never through a shell. Returns false when nothing opened it.
+    bool OpenUrl(const std::string& url) {
+        openedUrls_.push_back(url);
+        return urlOpener ? urlOpener(url) : false;
+    }
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+    std::function<bool(const std::string&)> urlOpener;
+
+    // An honest reachability test: false unless a backend can tell that the internet answers.
+    bool InternetReachable() const { return reachability ? reachability() : false; }
+    std::function<bool()> reachability;
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    void DebugLog(const std::string& message) {
+        if (debugLog) debugLog(message);
+    }
+    std::function<void(const std::string&)> debugLog;
+
+private:
+    RuntimePlatform platform_ = RuntimePlatform::LinuxDesktop;
+    std::string version_ = "0.0.0";
+    std::vector<std::string> openedUrls_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace verdel::platform

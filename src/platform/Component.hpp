@@ -1,0 +1,91 @@
+// A component: behaviour attached to a scene object. The engine calls its lifecycle steps: created (when it
+// is added to, or copied into, a live object), started (before its first frame), every frame (while its
+// object is active), destroyed, and became visible.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Object.hpp"
+#include "Ref.hpp"
+#include "Routine.hpp"
+
+namespace verdel::platform {
+
+class Engine;
+class SceneObject;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    SceneObject& Owner() const { return *owner_; }
+    Engine& GetEngine() const;
+    // Enabled, on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+
+    // The first component of kind T on this component's object.
+    template <class T>
+    T* GetComponent() const;
+
+    // Timed routines owned by this component; they stop when its object is destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Calls `call` after `firstDelay` seconds of game time, then every `interval` seconds (interval <= 0:
+    // once). Never fires while the time scale is 0. `name` identifies the call for CancelInvoke.
+    void InvokeRepeating(std::string name, std::function<void()> call, float firstDelay, float interval);
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
+
+    // Deep copy with a fresh identity and no owner; the copy's links still point at the originals' targets
+    // until the engine re-points them.
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Hands every link the component holds to the visitor (for re-pointing links in copies).
+    virtual void VisitLinks(LinkVisitor&) {}
+
+protected:
+    Component() = default;
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+
+    // Lifecycle steps, overridden by components that need them.
+    virtual void OnCreated() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnDestroyed() {}
+    virtual void OnBecameVisible() {}
+    // Engine-side registration of services (colliders, cameras, audio sources) while in the scene.
+    virtual void OnEnterScene() {}
+    virtual void OnLeaveScene() {}
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool inScene_ = false;
+    bool startQueued_ = false;
+    std::size_t registryIndex_ = 0;
+};
+
+// Gives a component class its Clone(): `class Tile : public ComponentOf<Tile> { ... };`.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+protected:
+    using Base::Base;
+};
+
+}  // namespace verdel::platform

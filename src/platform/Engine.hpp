@@ -1,0 +1,183 @@
+// The engine: owns the scene, the templates and the services (clocks, random source, input, preferences,
+// application), and runs frames. Tests create a fresh Engine; nothing here is global.
+//
+// Order within one frame (Frame()):
+//   1. input       the input source fills in touches and keys
+//   2. starts      components created since the last step are started
+//   3. frame calls OnFrame of every started, enabled component on an active object, in creation order
+//   4. routines    timed routines whose wait is over are resumed, in starting order
+//   5. repeating   repeating calls that are due fire (none while the time scale is 0); then the audio mixer
+//                  advances by the frame's real duration (unless an audio device drives it)
+//   6. destroy     objects destroyed "at the end of the frame" go; scene loads take place
+//   7. commit      the preferences store writes the frame's changes
+//   8. draw        the presenter draws the frame
+// Between any two calls into component code (steps 3 to 5, and within each), components created in the
+// meantime are started first, so code that runs next always sees them started.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Application.hpp"
+#include "AudioMixer.hpp"
+#include "Component.hpp"
+#include "Input.hpp"
+#include "Physics.hpp"
+#include "Random.hpp"
+#include "RoutineScheduler.hpp"
+#include "SceneObject.hpp"
+#include "Time.hpp"
+
+namespace verdel::platform {
+
+class PreferencesStore;
+
+// Fills in the input before a frame (a window's event pump, or a script in tests).
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void Poll(Engine& engine) = 0;
+};
+
+// Draws a frame (a window; nothing in the headless backend).
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual void Present(Engine& engine) = 0;
+};
+
+// Extra per-frame work of engine services (the audio mixer, for instance), run after the routines.
+using FrameService = std::function<void(Engine&)>;
+
+class Engine {
+public:
+    explicit Engine(std::optional<std::uint64_t> seed = std::nullopt);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& GetTime() { return time_; }
+    Random& GetRandom() { return random_; }
+    Input& GetInput() { return input_; }
+    Application& GetApplication() { return application_; }
+    Screen& GetScreen() { return screen_; }
+    // Ray casts against the box colliders in the scene.
+    Physics& GetPhysics() { return physics_; }
+    // Counts changes to any scene object's position, rotation, scale or parent; services that cache world
+    // transforms (ray casts) compare it to know when to refresh.
+    std::uint64_t TransformVersion() const { return transformVersion_; }
+    // The voices that play; AudioSource components play through it.
+    AudioMixer& GetAudio() { return audio_; }
+    RoutineScheduler& Routines() { return routines_; }
+    // The preferences store; an in-memory one unless a backend installed a database.
+    PreferencesStore& Preferences() { return *preferences_; }
+    void SetPreferences(std::unique_ptr<PreferencesStore> store);
+
+    void SetInputSource(InputSource* source) { inputSource_ = source; }
+    void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
+    void AddFrameService(FrameService service) { frameServices_.push_back(std::move(service)); }
+
+    // Objects.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // An object outside the scene, to be copied; it and its components get no lifecycle calls.
+    SceneObject& CreateTemplate(std::string name);
+    // Deep copy of an object tree with its components. Links that point inside the copied tree are
+    // re-pointed to the copies; links to anything else are kept. The copy is made a child of `parent`
+    // (nullptr: a scene root); with `keepWorld` it keeps the original's world rotation and scale.
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr, bool keepWorld = true);
+    template <class T>
+    T& Instantiate(const T& component, SceneObject* parent = nullptr, bool keepWorld = true) {
+        SceneObject& copy = Instantiate(component.Owner(), parent, keepWorld);
+        return *static_cast<T*>(&copy.ComponentAt(IndexOf(component)));
+    }
+    // Destroys at the end of the frame.
+    void Destroy(SceneObject& object);
+    // Destroys now: every link to the object, its children and their components reads as absent at once,
+    // and its colliders leave ray casts in the same step. (The memory goes at the end of the frame, so code
+    // of the destroyed object that is still running stays safe.)
+    void DestroyNow(SceneObject& object);
+    void KeepAcrossLoads(SceneObject& object);
+    // Replaces the scene: every object not kept across loads is destroyed, then `build` makes the new one.
+    // Outside a frame it happens now; inside one, at the end of the frame.
+    void LoadScene(std::function<void(Engine&)> build);
+
+    std::size_t RootCount() const { return roots_.size(); }
+    SceneObject& Root(std::size_t index) const { return *roots_[index]; }
+    SceneObject* FindRoot(std::string_view name) const;
+    // Every live component of kind T in the scene, in creation order.
+    template <class T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> result;
+        for (Component* c : registry_)
+            if (auto* t = dynamic_cast<T*>(c)) result.push_back(t);
+        return result;
+    }
+
+    // Runs one frame that lasted `realDeltaSeconds` of real time.
+    void Frame(double realDeltaSeconds);
+    // Starts every component created and not yet started (whose object is active).
+    void FlushStarts();
+    // Tells the object's components that one of its renderers became visible.
+    void NotifyBecameVisible(SceneObject& object);
+    bool InFrame() const { return inFrame_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    struct Invocation {
+        Component* owner;
+        std::shared_ptr<LifeFlag> ownerLife;
+        std::string name;
+        std::function<void()> call;
+        double due;
+        double interval;
+        bool cancelled = false;
+    };
+
+    void Register(Component& component);
+    void EnterScene(SceneObject& object);
+    void Created(Component& component);
+    void Activated(SceneObject& object);
+    void Kill(SceneObject& object);
+    void RunRepeatingCalls();
+    void DestroyPending();
+    std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject& object);
+    std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    static std::size_t IndexOf(const Component& component);
+    std::unique_ptr<SceneObject> CopyTree(const SceneObject& original, LinkRemapper& remapper);
+
+    Time time_;
+    Random random_;
+    Input input_;
+    Application application_;
+    Screen screen_;
+    std::uint64_t transformVersion_ = 0;
+    Physics physics_{transformVersion_};
+    AudioMixer audio_;
+    RoutineScheduler routines_;
+    std::unique_ptr<PreferencesStore> preferences_;
+    InputSource* inputSource_ = nullptr;
+    Presenter* presenter_ = nullptr;
+    std::vector<FrameService> frameServices_;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<std::unique_ptr<SceneObject>> templates_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<Ref<SceneObject>> destroyAtEnd_;
+    std::vector<Component*> registry_;     // components in the scene, creation order; null when destroyed
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> dormant_;  // created or started while their object was inactive
+    std::vector<std::unique_ptr<Invocation>> invocations_;
+    std::function<void(Engine&)> pendingLoad_;
+    std::vector<Ref<Component>> deferred_;  // created once the scene being loaded is complete
+    bool deferCreation_ = false;
+    bool inFrame_ = false;
+    bool flushing_ = false;
+    bool registryHasHoles_ = false;
+};
+
+}  // namespace verdel::platform

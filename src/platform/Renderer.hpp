@@ -1,0 +1,36 @@
+// Draws its object as a shape with its own material: a box (a tile's body) or a flat quad facing the
+// object's negative z (a tile's face picture).
+#pragma once
+
+#include "Component.hpp"
+#include "Material.hpp"
+#include "Math.hpp"
+
+namespace verdel::platform {
+
+enum class MeshShape { Box, Quad };
+
+class Renderer : public ComponentOf<Renderer> {
+public:
+    struct Settings {
+        MeshShape shape = MeshShape::Box;
+        Vec3 size{1, 1, 1};  // in the object's own units; a quad uses x and y
+        Material material;
+        bool visible = true;
+    };
+    Renderer() = default;
+    explicit Renderer(Settings settings) : settings_(std::move(settings)) {}
+
+    // The renderer's own material copy.
+    Material& GetMaterial() { return settings_.material; }
+    const Material& GetMaterial() const { return settings_.material; }
+    MeshShape Shape() const { return settings_.shape; }
+    Vec3 Size() const { return settings_.size; }
+    bool Visible() const { return settings_.visible; }
+    void SetVisible(bool visible) { settings_.visible = visible; }
+
+private:
+    Settings settings_;
+};
+
+}  // namespace verdel::platform

@@ -1,0 +1,130 @@
+// A scene object: a named node of the scene tree with an active flag, a transform and components.
+// Objects live either in the scene or in the engine's template store, where they get no lifecycle calls.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "Component.hpp"
+#include "Math.hpp"
+#include "Object.hpp"
+
+namespace verdel::platform {
+
+class Engine;
+
+class SceneObject final : public Object {
+public:
+    ~SceneObject() override;
+
+    Engine& GetEngine() const { return *engine_; }
+    // True for objects of the scene (and objects kept across loads); false for templates.
+    bool InScene() const { return inScene_; }
+
+    // Hierarchy.
+    SceneObject* Parent() const { return parent_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    SceneObject& Child(std::size_t index) const { return *children_[index]; }
+    SceneObject& CreateChild(std::string name);
+    // Moves this object under `parent` (nullptr: a root of its scene). With `keepWorld`, world position,
+    // rotation and scale are kept; otherwise the local values are kept.
+    void SetParent(SceneObject* parent, bool keepWorld = true);
+    // The descendant at a relative path of child names separated by '/', e.g. "Face/Engraving".
+    SceneObject* Find(std::string_view relativePath) const;
+
+    // Activation.
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    // Transform, relative to the parent (local) or to the scene (world).
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++*transformVersion_;
+    }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        ++*transformVersion_;
+    }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++*transformVersion_;
+    }
+    Vec3 WorldPosition() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    void SetWorldPosition(Vec3 p) {
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+        ++*transformVersion_;
+    }
+    Quat WorldRotation() const { return parent_ ? parent_->WorldRotation() * localRotation_ : localRotation_; }
+    // World scale as a per-axis factor (exact while rotations keep axes aligned).
+    Vec3 WorldScale() const { return parent_ ? Scale(parent_->WorldScale(), localScale_) : localScale_; }
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 localDirection) const { return WorldRotation().Rotate(localDirection); }
+
+    // Components.
+    template <class T, class... Args>
+    T& Add(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    // The first component of kind T (derived kinds included), or nullptr.
+    template <class T>
+    T* Get() const {
+        for (const auto& c : components_)
+            if (auto* found = dynamic_cast<T*>(c.get()); found && found->IsAlive()) return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetAll() const {
+        std::vector<T*> result;
+        for (const auto& c : components_)
+            if (auto* found = dynamic_cast<T*>(c.get()); found && found->IsAlive()) result.push_back(found);
+        return result;
+    }
+    // The first component of kind T on this object or a descendant (depth first).
+    template <class T>
+    T* GetInChildren() const {
+        if (T* own = Get<T>()) return own;
+        for (const auto& child : children_)
+            if (T* found = child->GetInChildren<T>()) return found;
+        return nullptr;
+    }
+    std::size_t ComponentCount() const { return components_.size(); }
+    Component& ComponentAt(std::size_t index) const { return *components_[index]; }
+
+private:
+    friend class Engine;
+    SceneObject(Engine& engine, std::string name, bool inScene);
+    void Attach(std::unique_ptr<Component> component);
+    bool ParentsActive() const;
+
+    Engine* engine_;
+    std::uint64_t* transformVersion_;  // the engine's count of transform changes
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    bool activeSelf_ = true;
+    bool inScene_;
+    bool keptAcrossLoads_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_ ? owner_->Get<T>() : nullptr;
+}
+
+}  // namespace verdel::platform

@@ -1,0 +1,35 @@
+// Routes touches to the screen widgets: a touch that begins over a widget belongs to the widgets until it
+// ends, so the game must not also treat it as a touch of the scene. Call Process once per frame.
+//
+// The widget under a point is the topmost (last drawn, see RectLayout) one, on an object active in the
+// hierarchy, whose screen rectangle contains it and that has an enabled Button or an enabled Image that
+// takes touches. When it is an interactable button, the touch presses it; releasing inside that button's
+// rectangle clicks it. Other widgets just take the touch.
+#pragma once
+
+#include <map>
+
+#include "Button.hpp"
+#include "Input.hpp"
+#include "Ref.hpp"
+
+namespace verdel::platform {
+
+class Engine;
+
+class WidgetInput {
+public:
+    // Handles the frame's touches of the engine's input; true when a widget has any of them.
+    bool Process(Engine& engine);
+    // Handles one touch; true when a widget has it (a touch that began over a widget, in every phase up to
+    // and including its end).
+    bool HandleTouch(Engine& engine, const Touch& touch);
+
+private:
+    struct Hold {
+        Ref<Button> button;  // absent when the touch began on a widget that is not a button
+    };
+    std::map<int, Hold> holds_;  // the fingers a widget took, by finger id
+};
+
+}  // namespace verdel::platform

@@ -1,0 +1,137 @@
+#include "platform/sdl/SdlFontRasterizer.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace verdel::platform {
+
+namespace {
+
+bool SameFamily(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Asks fontconfig for the family; a match counts only when one of its family names is the one asked for
+// (fontconfig otherwise hands back whatever fallback it likes best).
+bool Locate(FcConfig* config, const SdlFontRasterizer::FaceRequest& request, std::string& file, int& index,
+            bool& synthesizeBold) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+
+    bool familyMatches = false;
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        if (SameFamily(reinterpret_cast<const char*>(family), request.family)) familyMatches = true;
+    FcChar8* path = nullptr;
+    if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        file = reinterpret_cast<const char*>(path);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        int weight = FC_WEIGHT_REGULAR;
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        synthesizeBold = request.bold && weight < FC_WEIGHT_DEMIBOLD;
+    }
+    FcPatternDestroy(match);
+    return !file.empty();
+}
+
+}  // namespace
+
+SdlFontRasterizer::SdlFontRasterizer(Faces faces) {
+    const FaceRequest* requests[kFaceCount] = {&faces.latin, &faces.latinBold, &faces.cjk};
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "SDL_ttf could not start (%s); text is drawn without fonts\n", TTF_GetError());
+        return;
+    }
+    ttfReady_ = true;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    for (int i = 0; i < kFaceCount; ++i) {
+        const FaceRequest& request = *requests[i];
+        Located& located = located_[i];
+        bool found = config && Locate(config, request, located.file, located.index, located.synthesizeBold);
+        if (found) {
+            // Opening it once proves that the file is a font SDL_ttf can read.
+            if (TTF_Font* probe = TTF_OpenFontIndex(located.file.c_str(), 16, located.index)) {
+                TTF_CloseFont(probe);
+            } else {
+                located.file.clear();
+                found = false;
+            }
+        }
+        if (!found) {
+            std::fprintf(stderr, "font '%s%s' not found (Debian package %s); %s\n", request.family.c_str(),
+                         request.bold ? ":bold" : "", request.debianPackage.c_str(), request.withoutIt.c_str());
+        }
+    }
+    if (config) FcConfigDestroy(config);
+}
+
+SdlFontRasterizer::~SdlFontRasterizer() {
+    for (auto& [key, font] : opened_) TTF_CloseFont(font);
+    if (ttfReady_) TTF_Quit();
+}
+
+bool SdlFontRasterizer::Has(FontFace face) const {
+    int i = static_cast<int>(face);
+    return ttfReady_ && i >= 0 && i < kFaceCount && !located_[i].file.empty();
+}
+
+TTF_Font* SdlFontRasterizer::FontAt(FontFace face, int pixelHeight) {
+    auto key = std::make_pair(static_cast<int>(face), pixelHeight);
+    if (auto it = opened_.find(key); it != opened_.end()) return it->second;
+    const Located& located = located_[static_cast<int>(face)];
+    TTF_Font* font = TTF_OpenFontIndex(located.file.c_str(), pixelHeight, located.index);
+    if (!font) return nullptr;
+    if (located.synthesizeBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    opened_[key] = font;
+    return font;
+}
+
+std::optional<GlyphBitmap> SdlFontRasterizer::Render(FontFace face, std::string_view utf8, int pixelHeight) {
+    if (!Has(face) || pixelHeight <= 0) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    TTF_Font* font = FontAt(face, pixelHeight);
+    if (!font) return std::nullopt;
+
+    GlyphBitmap bitmap;
+    bitmap.height = TTF_FontHeight(font);
+    if (utf8.empty()) return bitmap;
+
+    const std::string text(utf8);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return std::nullopt;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!surface) return std::nullopt;
+
+    bitmap.width = surface->w;
+    bitmap.height = surface->h;
+    bitmap.alpha.resize(static_cast<std::size_t>(surface->w) * surface->h);
+    SDL_LockSurface(surface);
+    const auto* rows = static_cast<const std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            bitmap.alpha[static_cast<std::size_t>(y) * surface->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return bitmap;
+}
+
+}  // namespace verdel::platform

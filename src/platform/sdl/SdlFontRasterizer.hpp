@@ -1,0 +1,56 @@
+// The desktop font service: finds the font files with fontconfig and renders text with SDL_ttf.
+// A face whose family is not installed is reported once on stderr and left out (Has() is false).
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/FontRasterizer.hpp"
+
+struct _TTF_Font;
+
+namespace verdel::platform {
+
+class SdlFontRasterizer final : public FontRasterizer {
+public:
+    // Which installed font serves a face, and what to tell the player when it is missing.
+    struct FaceRequest {
+        std::string family;         // fontconfig family name, compared with the family of the match
+        bool bold = false;
+        std::string debianPackage;  // named in the message about a missing font
+        std::string withoutIt;      // what happens without it, e.g. "tile characters are drawn without it"
+    };
+    struct Faces {
+        FaceRequest latin{"DejaVu Sans", false, "fonts-dejavu-core", "text is drawn without it"};
+        FaceRequest latinBold{"DejaVu Sans", true, "fonts-dejavu-core", "bold text is drawn without it"};
+        FaceRequest cjk{"WenQuanYi Micro Hei", false, "fonts-wqy-microhei", "tile characters are drawn without it"};
+    };
+
+    SdlFontRasterizer() : SdlFontRasterizer(Faces{}) {}
+    explicit SdlFontRasterizer(Faces faces);
+    ~SdlFontRasterizer() override;
+    SdlFontRasterizer(const SdlFontRasterizer&) = delete;
+    SdlFontRasterizer& operator=(const SdlFontRasterizer&) = delete;
+
+    std::optional<GlyphBitmap> Render(FontFace face, std::string_view utf8, int pixelHeight) override;
+    bool Has(FontFace face) const override;
+
+private:
+    struct Located {
+        std::string file;        // empty: not found
+        int index = 0;           // face index inside a collection (.ttc)
+        bool synthesizeBold = false;  // bold asked for, but only a regular weight of the family exists
+    };
+    static constexpr int kFaceCount = 3;
+
+    _TTF_Font* FontAt(FontFace face, int pixelHeight);
+
+    bool ttfReady_ = false;
+    Located located_[kFaceCount];
+    std::map<std::pair<int, int>, _TTF_Font*> opened_;  // (face, pixel height) -> font
+    std::mutex mutex_;
+};
+
+}  // namespace verdel::platform

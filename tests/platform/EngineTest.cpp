@@ -1,0 +1,198 @@
+// Objects, components, links, template copies, destruction and the order of lifecycle calls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.hpp"
+
+namespace verdel::platform {
+namespace {
+
+// Records its lifecycle calls into a shared journal and holds links to check re-pointing.
+class Probe : public ComponentOf<Probe> {
+public:
+    explicit Probe(std::vector<std::string>* journal = nullptr, std::string tag = {}) : journal_(journal), tag_(std::move(tag)) {}
+    Ref<SceneObject> objectLink;
+    Ref<Probe> probeLink;
+    std::vector<Ref<Probe>> probeList;
+    int frames = 0;
+
+    void VisitLinks(LinkVisitor& visit) override {
+        visit(objectLink);
+        visit(probeLink);
+        visit(probeList);
+    }
+
+protected:
+    void OnCreated() override { Note("created"); }
+    void OnStart() override { Note("started"); }
+    void OnFrame() override {
+        ++frames;
+        Note("frame");
+    }
+    void OnDestroyed() override { Note("destroyed"); }
+
+private:
+    void Note(const char* what) {
+        if (journal_) journal_->push_back(tag_ + ":" + what);
+    }
+    std::vector<std::string>* journal_;
+    std::string tag_;
+};
+
+TEST(Engine, DestroyedTargetIsAbsentThroughEveryLink) {
+    for (bool atEndOfFrame : {false, true}) {
+        Engine engine(1);
+        SceneObject& root = engine.CreateObject("root");
+        SceneObject& child = root.CreateChild("child");
+        Probe& probe = child.Add<Probe>();
+        Ref<SceneObject> rootLink = root;
+        Ref<SceneObject> childLink = child;
+        Ref<Probe> probeLink = probe;
+        Ref<Component> baseLink = probeLink;
+        engine.Frame(1.0 / 60);
+        if (atEndOfFrame) {
+            engine.Destroy(root);
+            EXPECT_TRUE(rootLink) << "end-of-frame destruction waits for the frame's end";
+            engine.Frame(1.0 / 60);
+        } else {
+            engine.DestroyNow(root);
+        }
+        EXPECT_FALSE(rootLink);
+        EXPECT_FALSE(childLink);
+        EXPECT_FALSE(probeLink);
+        EXPECT_FALSE(baseLink);
+        EXPECT_EQ(probeLink.get(), nullptr);
+        EXPECT_EQ(engine.FindRoot("root"), nullptr);
+        engine.Frame(1.0 / 60);  // the memory is gone now; the links still answer safely
+        EXPECT_FALSE(probeLink);
+    }
+}
+
+TEST(Engine, TemplateCopyRepointsInnerLinksAndKeepsOuterOnes) {
+    std::vector<std::string> journal;  // outlives the engine, whose end destroys the probes
+    Engine engine(1);
+    SceneObject& outside = engine.CreateObject("outside");
+    Probe& outsideProbe = outside.Add<Probe>();
+
+    SceneObject& tmpl = engine.CreateTemplate("tile");
+    SceneObject& face = tmpl.CreateChild("Face");
+    Probe& rootProbe = tmpl.Add<Probe>(&journal, "template");
+    Probe& faceProbe = face.Add<Probe>();
+    rootProbe.objectLink = face;
+    rootProbe.probeLink = faceProbe;
+    rootProbe.probeList = {faceProbe, outsideProbe};
+    faceProbe.objectLink = outside;
+    faceProbe.probeLink = rootProbe;
+    EXPECT_TRUE(journal.empty()) << "a template gets no lifecycle calls";
+
+    SceneObject& copy = engine.Instantiate(tmpl, &outside);
+    Probe* copyRoot = copy.Get<Probe>();
+    SceneObject* copyFace = copy.Find("Face");
+    ASSERT_NE(copyRoot, nullptr);
+    ASSERT_NE(copyFace, nullptr);
+    Probe* copyFaceProbe = copyFace->Get<Probe>();
+    EXPECT_EQ(copyRoot->objectLink.get(), copyFace);
+    EXPECT_EQ(copyRoot->probeLink.get(), copyFaceProbe);
+    EXPECT_EQ(copyRoot->probeList[0].get(), copyFaceProbe);
+    EXPECT_EQ(copyRoot->probeList[1].get(), &outsideProbe);
+    EXPECT_EQ(copyFaceProbe->objectLink.get(), &outside);
+    EXPECT_EQ(copyFaceProbe->probeLink.get(), copyRoot);
+    EXPECT_EQ(copy.Parent(), &outside);
+    EXPECT_EQ(journal, std::vector<std::string>{"template:created"}) << "the copy is created at once";
+    // The template itself is untouched.
+    EXPECT_EQ(rootProbe.objectLink.get(), &face);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"template:created", "template:started", "template:frame"}));
+}
+
+TEST(Engine, CopyKeepsWorldRotationAndScaleUnderItsNewParent) {
+    Engine engine(1);
+    SceneObject& board = engine.CreateObject("board");
+    board.SetLocalScale({2, 2, 2});
+    board.SetLocalPosition({10, 0, 0});
+    SceneObject& tmpl = engine.CreateTemplate("tile");
+    tmpl.SetLocalScale({1, 1, 1});
+    SceneObject& copy = engine.Instantiate(tmpl, &board, true);
+    copy.SetLocalPosition({1.5f, 2, -1});
+    EXPECT_EQ(copy.WorldScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(copy.WorldPosition(), (Vec3{13, 4, -2}));
+}
+
+TEST(Engine, LifecycleOrderWithinFrames) {
+    std::vector<std::string> journal;  // outlives the engine, whose end destroys the probes
+    Engine engine(1);
+    engine.LoadScene([&](Engine& e) {
+        e.CreateObject("a").Add<Probe>(&journal, "a");
+        e.CreateObject("b").Add<Probe>(&journal, "b");
+    });
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:created", "b:created"}));
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:created", "b:created", "a:started", "b:started", "a:frame",
+                                                 "b:frame"}));
+}
+
+TEST(Engine, InactiveObjectWaitsForActivation) {
+    std::vector<std::string> journal;  // outlives the engine, whose end destroys the probes
+    Engine engine(1);
+    SceneObject& parent = engine.CreateObject("parent");
+    parent.SetActive(false);
+    parent.CreateChild("child").Add<Probe>(&journal, "p");
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(journal.empty());
+    parent.SetActive(true);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p:created", "p:started", "p:frame"}));
+}
+
+TEST(Engine, ObjectsKeptAcrossLoadsSurviveASceneLoad) {
+    std::vector<std::string> journal;  // outlives the engine, whose end destroys the probes
+    Engine engine(1);
+    engine.LoadScene([&](Engine& e) {
+        SceneObject& kept = e.CreateObject("kept");
+        kept.Add<Probe>(&journal, "kept");
+        e.KeepAcrossLoads(kept);
+        e.CreateObject("old").Add<Probe>(&journal, "old");
+    });
+    engine.Frame(1.0 / 60);
+    journal.clear();
+    engine.LoadScene([](Engine& e) { e.CreateObject("new"); });
+    EXPECT_NE(engine.FindRoot("kept"), nullptr);
+    EXPECT_NE(engine.FindRoot("new"), nullptr);
+    EXPECT_EQ(engine.FindRoot("old"), nullptr);
+    EXPECT_EQ(journal, std::vector<std::string>{"old:destroyed"});
+}
+
+TEST(Engine, FindsDescendantsAndComponentsOfDerivedKinds) {
+    Engine engine(1);
+    SceneObject& tile = engine.CreateObject("tile");
+    SceneObject& engraving = tile.CreateChild("Face").CreateChild("Engraving");
+    Probe& probe = engraving.Add<Probe>();
+    EXPECT_EQ(tile.Find("Face/Engraving"), &engraving);
+    EXPECT_EQ(tile.Find("Face/Nothing"), nullptr);
+    EXPECT_EQ(tile.Find(""), nullptr);
+    EXPECT_EQ(engraving.Get<Component>(), &probe);
+    EXPECT_EQ(tile.GetInChildren<Probe>(), &probe);
+}
+
+TEST(Engine, SameSeedGivesSameSequence) {
+    Random a(42), b(42), c(43);
+    std::vector<int> sa, sb, sc;
+    for (int i = 0; i < 20; ++i) {
+        sa.push_back(a.Range(0, 1000));
+        sb.push_back(b.Range(0, 1000));
+        sc.push_back(c.Range(0, 1000));
+    }
+    EXPECT_EQ(sa, sb);
+    EXPECT_NE(sa, sc);
+    for (int i = 0; i < 1000; ++i) {
+        const int v = a.Range(-3, 4);
+        EXPECT_GE(v, -3);
+        EXPECT_LT(v, 4);
+    }
+    EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace verdel::platform

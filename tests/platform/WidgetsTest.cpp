@@ -1,0 +1,147 @@
+// Screen widgets: layout rectangles through the hierarchy, buttons, and touches routed to buttons.
+#include <gtest/gtest.h>
+
+#include "platform/Button.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Image.hpp"
+#include "platform/RectLayout.hpp"
+#include "platform/WidgetInput.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
+
+namespace verdel::platform {
+namespace {
+
+class WidgetsTest : public ::testing::Test {
+protected:
+    WidgetsTest() { engine.GetScreen().SetSize(540, 960); }
+
+    // A button at a fixed place on the screen: anchored and pivoted at the top-left.
+    Button& MakeButton(const char* name, PixelRect rect, SceneObject* parent = nullptr) {
+        SceneObject& object = engine.CreateObject(name, parent);
+        object.Add<RectLayout>(
+            RectLayout::Settings{{0, 0}, {0, 0}, {0, 0}, {rect.x, rect.y}, {rect.width, rect.height}});
+        object.Add<Image>();
+        Button& button = object.Add<Button>();
+        button.OnClick().Add([this, name] { clicks.push_back(name); });
+        return button;
+    }
+
+    Engine engine{1};
+    std::vector<std::string> clicks;
+};
+
+// Routes the frame's touches to the widgets the way the game's input does, and notes what was taken.
+class TouchRouter : public ComponentOf<TouchRouter> {
+public:
+    WidgetInput widgets;
+    std::vector<bool> taken;  // per frame with touches
+
+protected:
+    void OnFrame() override {
+        if (GetEngine().GetInput().TouchCount() > 0) taken.push_back(widgets.Process(GetEngine()));
+    }
+};
+
+TEST_F(WidgetsTest, NestedLayoutOnThePortraitScreen) {
+    // A bottom bar stretched across the screen, 200 px high, and a centred 100x50 button in it moved 10 px
+    // right and 20 px down.
+    SceneObject& bar = engine.CreateObject("bar");
+    RectLayout& barLayout =
+        bar.Add<RectLayout>(RectLayout::Settings{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200}});
+    SceneObject& child = bar.CreateChild("child");
+    RectLayout& childLayout = child.Add<RectLayout>(
+        RectLayout::Settings{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}});
+
+    EXPECT_EQ(barLayout.ScreenRect(), (PixelRect{0, 760, 540, 200}));
+    EXPECT_EQ(childLayout.ScreenRect(), (PixelRect{270 - 50 + 10, 860 - 25 + 20, 100, 50}));
+    EXPECT_EQ(childLayout.Rect(), (PixelRect{-50, -25, 100, 50}));
+
+    engine.GetScreen().SetSize(960, 540);  // the layout follows the screen
+    EXPECT_EQ(childLayout.ScreenRect(), (PixelRect{480 - 50 + 10, 440 - 25 + 20, 100, 50}));
+}
+
+TEST_F(WidgetsTest, SetSizeWithCurrentAnchorsKeepsTheAnchors) {
+    SceneObject& panel = engine.CreateObject("panel");
+    RectLayout& layout =
+        panel.Add<RectLayout>(RectLayout::Settings{{0.25f, 0}, {0.75f, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+    layout.SetSizeWithCurrentAnchors(Axis::Horizontal, 300);
+    layout.SetSizeWithCurrentAnchors(Axis::Vertical, 100);
+
+    EXPECT_EQ(layout.AnchorMin(), (Vec2{0.25f, 0}));
+    EXPECT_EQ(layout.AnchorMax(), (Vec2{0.75f, 1}));
+    EXPECT_EQ(layout.SizeDelta(), (Vec2{300 - 270, 100 - 960}));
+    EXPECT_EQ(layout.ScreenRect(), (PixelRect{120, 430, 300, 100}));
+}
+
+TEST_F(WidgetsTest, NonInteractableButtonDoesNotInvokeItsHook) {
+    Button& button = MakeButton("ok", {0, 0, 100, 100});
+    button.SetInteractable(false);
+    EXPECT_FALSE(button.Click());
+    EXPECT_EQ(button.CurrentColor(), button.Colors().disabled);
+    button.SetInteractable(true);
+    button.SetEnabled(false);
+    EXPECT_FALSE(button.Click());
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(WidgetsTest, TouchesReachTheTopmostWidget) {
+    struct Case {
+        const char* what;
+        Vec2 down, up;
+        bool withPanel;  // a panel over the "under" button
+        bool taken;
+        std::vector<std::string> clicks;
+    };
+    const Case cases[] = {
+        {"tap on a button", {50, 50}, {50, 50}, false, true, {"ok"}},
+        {"tap on the later of two overlapping buttons", {150, 50}, {150, 50}, false, true, {"over"}},
+        {"release outside the pressed button", {50, 50}, {300, 300}, false, true, {}},
+        {"press outside, release on a button", {300, 300}, {50, 50}, false, false, {}},
+        {"tap outside every widget", {300, 300}, {300, 300}, false, false, {}},
+        {"tap on a panel over a button", {50, 50}, {50, 50}, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks.clear();
+        SceneObject& root = engine.CreateObject("ui");
+        MakeButton("ok", {0, 0, 100, 100}, &root);
+        MakeButton("under", {120, 0, 100, 100}, &root);
+        MakeButton("over", {140, 0, 100, 100}, &root);
+        if (c.withPanel) {
+            SceneObject& panel = root.CreateChild("panel");
+            panel.Add<RectLayout>(RectLayout::Settings{{0, 0}, {1, 1}, {0, 0}, {}, {0, 0}});
+            panel.Add<Image>(Image::Settings{nullptr, {0, 0, 0, 0.5f}, true});
+        }
+        TouchRouter& router = engine.CreateObject("router").Add<TouchRouter>();
+        HeadlessBackend backend;
+        backend.BeginTouch(0, c.down);
+        backend.EndTouch(0, c.up);
+        backend.RunFrames(engine, 3);
+
+        EXPECT_EQ(router.taken, (std::vector<bool>{c.taken, c.taken}));
+        EXPECT_EQ(clicks, c.clicks);
+        engine.DestroyNow(root);
+        engine.DestroyNow(router.Owner());
+    }
+}
+
+TEST_F(WidgetsTest, PressedLookLastsWhileTheTouchIsOnTheButton) {
+    Button& button = MakeButton("ok", {0, 0, 100, 100});
+    TouchRouter& router = engine.CreateObject("router").Add<TouchRouter>();
+    HeadlessBackend backend;
+    backend.BeginTouch(0, {50, 50});
+    backend.MoveTouch(0, {200, 50});
+    backend.MoveTouch(0, {60, 50});
+    backend.EndTouch(0, {60, 50});
+    std::vector<bool> pressed;
+    for (int i = 0; i < 4; ++i) {
+        backend.RunFrames(engine, 1);
+        pressed.push_back(button.IsPressed());
+    }
+    EXPECT_EQ(pressed, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(clicks, std::vector<std::string>{"ok"});
+    EXPECT_EQ(router.taken, (std::vector<bool>(4, true)));
+}
+
+}  // namespace
+}  // namespace verdel::platform

@@ -60,44 +60,52 @@ void FaceCanvas::Fill(float x0, float y0, float x1, float y1, Distance distance,
 }
 
 void FaceCanvas::Circle(float cx, float cy, float radius, Ink ink) {
-    Fill(cx - radius, cy - radius, cx + radius, cy + radius,
-         [=](float x, float y) { return Length(x - cx, y - cy) - radius; }, ink);
+    Fill(
+        cx - radius, cy - radius, cx + radius, cy + radius,
+        [=](float x, float y) { return Length(x - cx, y - cy) - radius; }, ink);
 }
 
 void FaceCanvas::Ring(float cx, float cy, float radius, float thickness, Ink ink) {
     float outer = radius + thickness / 2;
-    Fill(cx - outer, cy - outer, cx + outer, cy + outer,
-         [=](float x, float y) { return std::abs(Length(x - cx, y - cy) - radius) - thickness / 2; }, ink);
+    Fill(
+        cx - outer, cy - outer, cx + outer, cy + outer,
+        [=](float x, float y) { return std::abs(Length(x - cx, y - cy) - radius) - thickness / 2; }, ink);
 }
 
 void FaceCanvas::Ellipse(float cx, float cy, float rx, float ry, float angle, Ink ink) {
     float c = std::cos(angle), s = std::sin(angle);
     float extent = std::max(rx, ry);
-    Fill(cx - extent, cy - extent, cx + extent, cy + extent,
-         [=](float x, float y) {
-             float u = (x - cx) * c + (y - cy) * s, v = -(x - cx) * s + (y - cy) * c;
-             float k0 = Length(u / rx, v / ry);
-             float k1 = Length(u / (rx * rx), v / (ry * ry));
-             // First-order distance estimate; exact enough for the one-pixel edge ramp.
-             return k1 > 0 ? k0 * (k0 - 1) / k1 : -std::min(rx, ry);
-         },
-         ink);
+    Fill(
+        cx - extent, cy - extent, cx + extent, cy + extent,
+        [=](float x, float y) {
+            float u = (x - cx) * c + (y - cy) * s, v = -(x - cx) * s + (y - cy) * c;
+            float k0 = Length(u / rx, v / ry);
+            float k1 = Length(u / (rx * rx), v / (ry * ry));
+            // First-order distance estimate; exact enough for the one-pixel edge ramp.
+            return k1 > 0 ? k0 * (k0 - 1) / k1 : -std::min(rx, ry);
+        },
+        ink);
 }
 
 void FaceCanvas::RoundRect(float x0, float y0, float x1, float y1, float radius, Ink ink) {
-    Fill(x0, y0, x1, y1, [=](float x, float y) { return RoundRectDistance(x, y, x0, y0, x1, y1, radius); }, ink);
+    Fill(
+        x0, y0, x1, y1, [=](float x, float y) { return RoundRectDistance(x, y, x0, y0, x1, y1, radius); },
+        ink);
 }
 
-void FaceCanvas::RoundRectFrame(float x0, float y0, float x1, float y1, float radius, float thickness, Ink ink) {
+void FaceCanvas::RoundRectFrame(float x0, float y0, float x1, float y1, float radius, float thickness,
+                                Ink ink) {
     float h = thickness / 2;
-    Fill(x0 - h, y0 - h, x1 + h, y1 + h,
-         [=](float x, float y) { return std::abs(RoundRectDistance(x, y, x0, y0, x1, y1, radius)) - h; }, ink);
+    Fill(
+        x0 - h, y0 - h, x1 + h, y1 + h,
+        [=](float x, float y) { return std::abs(RoundRectDistance(x, y, x0, y0, x1, y1, radius)) - h; }, ink);
 }
 
 void FaceCanvas::Line(float x0, float y0, float x1, float y1, float thickness, Ink ink) {
     float h = thickness / 2;
-    Fill(std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h,
-         [=](float x, float y) { return SegmentDistance(x, y, x0, y0, x1, y1) - h; }, ink);
+    Fill(
+        std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h,
+        [=](float x, float y) { return SegmentDistance(x, y, x0, y0, x1, y1) - h; }, ink);
 }
 
 void FaceCanvas::Polygon(const std::vector<Point>& points, Ink ink) {
@@ -107,19 +115,21 @@ void FaceCanvas::Polygon(const std::vector<Point>& points, Ink ink) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
-    Fill(x0, y0, x1, y1,
-         [&](float x, float y) {
-             float nearest = 1e9f;
-             bool inside = false;
-             for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-                 const Point& a = points[i];
-                 const Point& b = points[j];
-                 nearest = std::min(nearest, SegmentDistance(x, y, a.x, a.y, b.x, b.y));
-                 if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-             }
-             return inside ? -nearest : nearest;
-         },
-         ink);
+    Fill(
+        x0, y0, x1, y1,
+        [&](float x, float y) {
+            float nearest = 1e9f;
+            bool inside = false;
+            for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                const Point& a = points[i];
+                const Point& b = points[j];
+                nearest = std::min(nearest, SegmentDistance(x, y, a.x, a.y, b.x, b.y));
+                if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                    inside = !inside;
+            }
+            return inside ? -nearest : nearest;
+        },
+        ink);
 }
 
 void FaceCanvas::Paint(const Mask& mask, Ink ink) {
@@ -141,10 +151,9 @@ platform::TexturePtr FaceCanvas::ToTexture(std::string name) const {
         const float* p = &rgba_[i * 4];
         if (p[3] <= 0) continue;
         float a = p[3];
-        texture->pixels[i] = platform::PackRgba(static_cast<std::uint8_t>(byte(p[0] / a)),
-                                                static_cast<std::uint8_t>(byte(p[1] / a)),
-                                                static_cast<std::uint8_t>(byte(p[2] / a)),
-                                                static_cast<std::uint8_t>(byte(a)));
+        texture->pixels[i] = platform::PackRgba(
+            static_cast<std::uint8_t>(byte(p[0] / a)), static_cast<std::uint8_t>(byte(p[1] / a)),
+            static_cast<std::uint8_t>(byte(p[2] / a)), static_cast<std::uint8_t>(byte(a)));
     }
     // Transparent pixels next to ink take the average colour of their inked neighbours (alpha stays 0).
     std::vector<std::uint32_t> source = texture->pixels;
@@ -161,7 +170,8 @@ platform::TexturePtr FaceCanvas::ToTexture(std::string name) const {
                     ++n;
                 }
             if (n > 0)
-                out = platform::PackRgba(static_cast<std::uint8_t>(sum[0] / n), static_cast<std::uint8_t>(sum[1] / n),
+                out = platform::PackRgba(static_cast<std::uint8_t>(sum[0] / n),
+                                         static_cast<std::uint8_t>(sum[1] / n),
                                          static_cast<std::uint8_t>(sum[2] / n), 0);
         }
     return texture;

@@ -1,7 +1,8 @@
-// Everything the game draws and plays that is generated at start-up: the tile faces, the sounds and the
-// music. Made once per process and shared.
+// Everything the game draws and plays that is generated at start-up: the tile faces and the sound effects,
+// made once per process and shared, and the music, composed in the background on first request.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -13,11 +14,14 @@ namespace verdel::app {
 
 struct GameAssets {
     std::vector<platform::TexturePtr> faces;  // 42, in the order of FaceOffsets
-    SoundLibrary sounds;
+    SoundLibrary sounds;                      // the effects; the playlist comes from Music()
     std::shared_ptr<platform::FontRasterizer> fonts;
 
     // Made on first use; a missing font is reported once, on stderr.
     static const GameAssets& Shared();
+    // The music playlist, composed on other threads from the first call on (it takes longer than the rest
+    // of the start-up together, so the window opens without waiting for it).
+    static std::shared_future<std::vector<platform::AudioClipPtr>> Music();
 };
 
 }  // namespace verdel::app

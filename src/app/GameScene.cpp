@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ScreenFitter.hpp"
 #include "platform/AudioSource.hpp"
 #include "platform/BoxCollider.hpp"
 #include "platform/Renderer.hpp"
@@ -77,13 +78,15 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
 
 }  // namespace
 
-void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect) {
+void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect,
+                      float verticalShare) {
     // Half extents of the board with a margin of half a tile.
     const bool flat = style == LayoutBoardManager::BoardTilingStyle::Flat;
     const float halfWidth = (flat ? 6.0f : 5.25f) + kTileBody.x / 2 + 0.6f;
     const float halfHeight = (flat ? 15.0f : 8.0f) + kTileBody.y / 2 + 0.6f;
     const float tanHalf = std::tan(camera.FieldOfView() * 3.14159265f / 360.0f);
-    const float distance = std::max(halfHeight / tanHalf, halfWidth / (tanHalf * std::max(aspect, 0.05f)));
+    const float share = std::clamp(verticalShare, 0.2f, 1.0f);
+    const float distance = std::max(halfHeight / (tanHalf * share), halfWidth / (tanHalf * std::max(aspect, 0.05f)));
     // The nearest face (the pyramid's top at z = -5.5) must stay well inside the view.
     camera.Owner().SetLocalPosition({0, 0, -(distance + kTileBody.z / 2)});
     camera.SetClipPlanes(1.0f, distance + 50.0f);
@@ -94,8 +97,6 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
     SceneObject& cameraObject = engine.CreateObject("Main Camera");
     platform::Camera& camera = cameraObject.Add<platform::Camera>(platform::Camera::Settings{
         .fieldOfViewDeg = 30, .nearClip = 1, .farClip = 200, .background = {0.05f, 0.16f, 0.13f, 1}, .isMain = true});
-    const auto& screen = engine.GetScreen();
-    FitCameraToBoard(camera, options.style, static_cast<float>(screen.Width()) / static_cast<float>(screen.Height()));
     handles.camera = camera;
 
     MahjongPiece& tileTemplate = BuildTileTemplate(engine, options);
@@ -113,6 +114,34 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         .sndLaidPiece = options.sndLaidPiece,
         .sndBoardReady = options.sndBoardReady,
     });
+
+    handles.hud = BuildHud(engine);
+    SceneObject& controller = engine.CreateObject("Game");
+    controller.Add<platform::AudioSource>();
+    handles.game = controller.Add<TileGameManager>(TileGameManager::Settings{
+        .layoutBoardManager = handles.board,
+        .hintsDisplayDuration = options.hintsDisplayDuration,
+        .sndSelected = options.sndSelected,
+        .sndMatching = options.sndMatching,
+        .sndMismatched = options.sndMismatched,
+        .sndDeselect = options.sndDeselect,
+        .btnRandomize = handles.hud.redeal,
+        .btnHints = handles.hud.hint,
+        .txtRemaining = handles.hud.remaining,
+        .txtDuration = handles.hud.duration,
+        .txtAttempts = handles.hud.moves,
+    });
+    // The buttons' click callbacks, as a scene would configure them.
+    handles.hud.hint->OnClick().Add([game = handles.game] {
+        if (game) game->ShowHints();
+    });
+    handles.hud.redeal->OnClick().Add([board = handles.board] {
+        if (board) board->RandomizeBoard();
+    });
+    cameraObject.Add<ScreenFitter>(ScreenFitter::Settings{.camera = camera, .board = handles.board,
+                                                          .barShare = kHudBarShare,
+                                                          .captions = handles.hud.captions,
+                                                          .values = handles.hud.values});
     return handles;
 }
 

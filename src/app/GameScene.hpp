@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "app/Hud.hpp"
 #include "app/TileLook.hpp"
 #include "board/LayoutBoardManager.hpp"
+#include "game/TileGameManager.hpp"
 #include "platform/AudioClip.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
@@ -23,6 +25,11 @@ struct GameSceneOptions {
     TileLook look;
     platform::AudioClipPtr sndLaidPiece;
     platform::AudioClipPtr sndBoardReady;
+    platform::AudioClipPtr sndSelected;
+    platform::AudioClipPtr sndDeselect;
+    platform::AudioClipPtr sndMatching;
+    platform::AudioClipPtr sndMismatched;
+    float hintsDisplayDuration = 1.0f;
 };
 
 // Image offsets of each tile type in the face list.
@@ -34,12 +41,16 @@ struct GameSceneHandles {
     platform::Ref<LayoutBoardManager> board;
     platform::Ref<platform::Camera> camera;
     platform::Ref<MahjongPiece> tileTemplate;
+    platform::Ref<TileGameManager> game;
+    HudHandles hud;
 };
 
 // Builds the scene into `engine` (call it inside Engine::LoadScene) and returns links to its parts.
 GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions& options);
 
-// Places the camera on the board's near side (negative z) so the whole board fits the screen with a margin.
-void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect);
+// Places the camera on the board's near side (negative z) so the whole board fits, with a margin, into the
+// middle `verticalShare` of the screen's height.
+void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect,
+                      float verticalShare = 1);
 
 }  // namespace verdel::app

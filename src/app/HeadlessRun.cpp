@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/AutoPlayer.hpp"
 #include "app/GameAssets.hpp"
 #include "app/GameScene.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
@@ -48,6 +49,41 @@ void DumpBoard(const LayoutBoardManager& board, std::ostream& out) {
     }
 }
 
+const char* ResultName(LayoutBoardManager::BoardStatusValues status) {
+    switch (status) {
+        case LayoutBoardManager::BoardStatusValues::Completed: return "Completed";
+        case LayoutBoardManager::BoardStatusValues::Deadlocked: return "Deadlocked";
+        default: return "Unfinished";
+    }
+}
+
+int Autoplay(platform::Engine& engine, platform::HeadlessBackend& backend, const GameSceneHandles& handles,
+             std::ostream& out, std::ostream& err) {
+    LayoutBoardManager& board = *handles.board;
+    AutoPlayer player(board, *handles.game, *handles.camera);
+    // Each touch takes two frames (begin, end); a game has at most 72 pairs, so 144 touches and a few spare.
+    constexpr int kMaxTouches = 400;
+    for (int touches = 0; touches < kMaxTouches; ++touches) {
+        const auto point = player.NextTouch();
+        if (!point) break;
+        backend.TouchAt(*point);
+        backend.RunFrames(engine, 2);
+    }
+    backend.RunFrames(engine, 1);  // the end-of-game reaction comes in the frame after the last removal
+    const auto status = board.BoardStatus();
+    const int remaining = board.MahjongPiecesCount();
+    char line[160];
+    std::snprintf(line, sizeof line, "result=%s moves=%d removed=%d remaining=%d seconds=%.1f\n", ResultName(status),
+                  handles.game->Moves(), 144 - remaining, remaining, static_cast<double>(board.TimeLapsed()));
+    out << line;
+    if (status != LayoutBoardManager::BoardStatusValues::Completed &&
+        status != LayoutBoardManager::BoardStatusValues::Deadlocked) {
+        err << "verdel-mahjong: the game did not come to an end\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err) {
@@ -60,6 +96,10 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     scene.faces = assets.faces;
     scene.sndLaidPiece = assets.sounds.tileLaid;
     scene.sndBoardReady = assets.sounds.boardReady;
+    scene.sndSelected = assets.sounds.selected;
+    scene.sndDeselect = assets.sounds.deselected;
+    scene.sndMatching = assets.sounds.matched;
+    scene.sndMismatched = assets.sounds.mismatched;
     GameSceneHandles handles;
     engine.LoadScene([&](platform::Engine& e) { handles = BuildGameScene(e, scene); });
 
@@ -72,6 +112,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
         return 1;
     }
     if (options.dumpBoard) DumpBoard(*handles.board, out);
+    if (options.autoplay) return Autoplay(engine, backend, handles, out, err);
     return 0;
 }
 

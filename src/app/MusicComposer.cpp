@@ -18,23 +18,55 @@ enum class Percussion { None, Sparse, Steady };
 struct PieceStyle {
     const char* name;
     std::uint64_t seed;
-    int tonic;                   // MIDI note of the melody's tonic
-    std::array<int, 5> scale;    // the pentatonic mode, semitones above the tonic
+    int tonic;                 // MIDI note of the melody's tonic
+    std::array<int, 5> scale;  // the pentatonic mode, semitones above the tonic
     double bpm;
     Lead lead;
-    int lowest, highest;         // melody range in scale steps from the tonic
-    std::array<int, 4> chords;   // chord roots of a four-bar phrase, in scale steps (each has its fifth in the mode)
-    bool flowingArpeggio;        // eighth-note zither accompaniment rather than sparse quarter notes
+    int lowest, highest;  // melody range in scale steps from the tonic
+    std::array<int, 4>
+        chords;  // chord roots of a four-bar phrase, in scale steps (each has its fifth in the mode)
+    bool flowingArpeggio;  // eighth-note zither accompaniment rather than sparse quarter notes
     Percussion percussion;
     double padLevel;
 };
 
 const PieceStyle kPieces[] = {
-    {"music_bamboo_grove", 11, 62, {0, 2, 4, 7, 9}, 74, Lead::Zither, 0, 10, {0, 4, 1, 3}, true, Percussion::Sparse, 0.05},
-    {"music_moon_over_the_lake", 23, 69, {0, 3, 5, 7, 10}, 58, Lead::Flute, -1, 9, {0, 4, 1, 2}, false,
-     Percussion::None, 0.08},
-    {"music_festival_garden", 37, 67, {0, 2, 4, 7, 9}, 96, Lead::Koto, -2, 8, {0, 3, 4, 1}, false,
-     Percussion::Steady, 0.045},
+    {"music_bamboo_grove",
+     11,
+     62,
+     {0, 2, 4, 7, 9},
+     74,
+     Lead::Zither,
+     0,
+     10,
+     {0, 4, 1, 3},
+     true,
+     Percussion::Sparse,
+     0.05},
+    {"music_moon_over_the_lake",
+     23,
+     69,
+     {0, 3, 5, 7, 10},
+     58,
+     Lead::Flute,
+     -1,
+     9,
+     {0, 4, 1, 2},
+     false,
+     Percussion::None,
+     0.08},
+    {"music_festival_garden",
+     37,
+     67,
+     {0, 2, 4, 7, 9},
+     96,
+     Lead::Koto,
+     -2,
+     8,
+     {0, 3, 4, 1},
+     false,
+     Percussion::Steady,
+     0.045},
 };
 
 // Deterministic dice for the composer (the standard distributions differ between libraries).
@@ -75,8 +107,8 @@ double SemitonesAbove(const PieceStyle& style, int rootStep, int semitones) {
 }
 
 // Rhythms of one 4/4 bar in eighths; slower pieces favour the longer ones.
-const std::vector<std::vector<int>> kRhythms = {{2, 2, 2, 2}, {3, 1, 2, 2}, {2, 2, 4}, {4, 2, 2}, {1, 1, 2, 4},
-                                                {2, 1, 1, 4}, {6, 2},       {4, 4},    {3, 1, 4}};
+const std::vector<std::vector<int>> kRhythms = {
+    {2, 2, 2, 2}, {3, 1, 2, 2}, {2, 2, 4}, {4, 2, 2}, {1, 1, 2, 4}, {2, 1, 1, 4}, {6, 2}, {4, 4}, {3, 1, 4}};
 const std::vector<std::vector<int>> kClosingRhythms = {{4, 4}, {2, 2, 4}, {8}, {6, 2}};
 
 class Composer {
@@ -93,7 +125,8 @@ public:
             const auto& rhythm = rhythms[dice_.Below(static_cast<int>(rhythms.size()))];
             for (std::size_t i = 0; i < rhythm.size(); ++i) {
                 if (last && i + 1 == rhythm.size()) {
-                    step = NearestOf(step, closed ? std::array<int, 3>{0, 5, 10} : std::array<int, 3>{3, 8, -2});
+                    step =
+                        NearestOf(step, closed ? std::array<int, 3>{0, 5, 10} : std::array<int, 3>{3, 8, -2});
                 } else {
                     step = Wander(step, centre);
                 }
@@ -132,7 +165,8 @@ private:
     int NearestOf(int step, std::array<int, 3> targets) const {
         int best = targets[0];
         for (int t : targets)
-            if (t >= style_.lowest && t <= style_.highest && std::abs(t - step) < std::abs(best - step)) best = t;
+            if (t >= style_.lowest && t <= style_.highest && std::abs(t - step) < std::abs(best - step))
+                best = t;
         return std::clamp(best, style_.lowest, style_.highest);
     }
 
@@ -140,11 +174,16 @@ private:
     Dice dice_;
 };
 
-void PlayLead(SoundSynth& synth, const PieceStyle& style, double start, double seconds, int step, double level) {
+void PlayLead(SoundSynth& synth, const PieceStyle& style, double start, double seconds, int step,
+              double level) {
     const double f = Frequency(style, step);
     switch (style.lead) {
-        case Lead::Zither: synth.Pluck(start, f, level, 0.72, 1.7); break;
-        case Lead::Flute: synth.Flute(start, f, seconds * 0.92, level * 0.55); break;
+        case Lead::Zither:
+            synth.Pluck(start, f, level, 0.72, 1.3);
+            break;
+        case Lead::Flute:
+            synth.Flute(start, f, seconds * 0.92, level * 0.55);
+            break;
         case Lead::Koto:
             synth.Pluck(start, f, level * 0.9, 0.92, 0.9);
             synth.Partials(start, f * 2, level * 0.12, 0.001, {{1, 1, 0.12}, {1.5, 0.3, 0.05}});
@@ -161,21 +200,25 @@ platform::AudioClipPtr MusicComposer::Compose(int index) {
     Composer composer(style);
     Dice& dice = composer.GetDice();
 
-    // Form: A A' B B' A'' A' ... until the piece lasts a minute, then a closing bar.
+    // Form: an introductory bar, then A A' B B' A'' A' ... until the piece lasts a minute, then a closing
+    // bar.
     const double bar = 240.0 / style.bpm;
     const double eighth = bar / 8;
     const int centre = (style.lowest + style.highest) / 2;
     const Phrase a = composer.NewPhrase(centre, false);
     const Phrase b = composer.NewPhrase(centre + 2, false);
-    const std::vector<Phrase> cycle = {a, composer.Answer(a, centre), b, composer.Answer(b, centre + 1),
-                                       composer.Ornamented(a), composer.Answer(a, centre)};
+    const std::vector<Phrase> cycle = {a,
+                                       composer.Answer(a, centre),
+                                       b,
+                                       composer.Answer(b, centre + 1),
+                                       composer.Ornamented(a),
+                                       composer.Answer(a, centre)};
     std::vector<Phrase> phrases;
-    const double wanted = 62.0;
-    while ((2 + 4 * static_cast<double>(phrases.size())) * bar < wanted)
+    const double tail = 3.5;  // the last chord rings out
+    while ((2 + 4 * static_cast<double>(phrases.size())) * bar + tail < 61.0)
         phrases.push_back(cycle[phrases.size() % cycle.size()]);
 
     const int bars = 1 + 4 * static_cast<int>(phrases.size()) + 1;  // intro, phrases, closing
-    const double tail = 3.5;
     SoundSynth synth(bars * bar + tail, style.seed);
     auto humanise = [&](double t) { return t + (dice.Uniform() - 0.5) * 0.014; };
     auto velocity = [&](double level) { return level * (0.88 + 0.24 * dice.Uniform()); };
@@ -190,7 +233,8 @@ platform::AudioClipPtr MusicComposer::Compose(int index) {
                     const bool downbeat = std::abs(std::fmod(t, bar)) < 1e-6;
                     const double level = velocity(downbeat ? 0.55 : 0.47);
                     if (note.grace && style.lead != Lead::Flute)
-                        PlayLead(synth, style, humanise(t) - 0.07, 0.07, std::min(note.step + 1, style.highest), level * 0.6);
+                        PlayLead(synth, style, humanise(t) - 0.07, 0.07,
+                                 std::min(note.step + 1, style.highest), level * 0.6);
                     PlayLead(synth, style, humanise(t), seconds, note.step, level);
                 }
                 t += seconds;
@@ -210,21 +254,22 @@ platform::AudioClipPtr MusicComposer::Compose(int index) {
         for (int semitones : {0, 7, 12})
             synth.Pad(t - bar * 0.25, SemitonesAbove(style, low + 5, semitones), bar * (last ? 2.2 : 1.5),
                       style.padLevel);
-        synth.Pluck(humanise(t), Frequency(style, low), velocity(0.32), 0.45, 2.2);
-        if (!last) synth.Pluck(humanise(t + bar / 2), SemitonesAbove(style, low, 7), velocity(0.2), 0.45, 1.8);
+        synth.Pluck(humanise(t), Frequency(style, low), velocity(0.32), 0.45, 1.4);
+        if (!last)
+            synth.Pluck(humanise(t + bar / 2), SemitonesAbove(style, low, 7), velocity(0.2), 0.45, 1.2);
         if (last) continue;
         if (style.flowingArpeggio) {
             static const int kFigure[8] = {0, 2, 3, 5, 7, 5, 3, 2};
             for (int i = 1; i < 8; ++i)
                 if (i != 4 || dice.Chance(0.5))
-                    synth.Pluck(humanise(t + i * eighth), Frequency(style, low + 5 + kFigure[i]), velocity(0.13),
-                                0.6, 1.2);
+                    synth.Pluck(humanise(t + i * eighth), Frequency(style, low + 5 + kFigure[i]),
+                                velocity(0.13), 0.6, 1.2);
         } else {
             static const int kFigure[4] = {0, 3, 5, 3};
             for (int i = 1; i < 4; ++i)
                 if (dice.Chance(0.7))
-                    synth.Pluck(humanise(t + i * 2 * eighth), Frequency(style, low + 5 + kFigure[i]), velocity(0.12),
-                                0.7, 1.4);
+                    synth.Pluck(humanise(t + i * 2 * eighth), Frequency(style, low + 5 + kFigure[i]),
+                                velocity(0.12), 0.7, 1.4);
         }
     }
 
@@ -232,7 +277,8 @@ platform::AudioClipPtr MusicComposer::Compose(int index) {
     for (int barIndex = 1; barIndex < bars - 1; ++barIndex) {
         const double t = barIndex * bar;
         switch (style.percussion) {
-            case Percussion::None: break;
+            case Percussion::None:
+                break;
             case Percussion::Sparse:
                 if (barIndex % 2 == 1) synth.WoodBlock(t, 720, 0.16);
                 if (barIndex % 4 == 0) synth.WoodBlock(t + 6 * eighth, 960, 0.08);
@@ -247,7 +293,7 @@ platform::AudioClipPtr MusicComposer::Compose(int index) {
     }
 
     synth.Reverb(style.lead == Lead::Flute ? 0.45 : 0.32, 0.82, 0.45);
-    return synth.Finish(style.name, 0.72, 3.0);
+    return synth.Finish(style.name, 0.85, 3.0, 0.075);
 }
 
 }  // namespace verdel::app

@@ -57,7 +57,8 @@ platform::AudioClipPtr Mismatched() {
     SoundSynth s(0.3, 106);
     for (int i = 0; i < 2; ++i) {
         double t = i * 0.115, f = i == 0 ? 174.6 : 155.6;
-        s.Partials(t, f, 0.8, 0.003, {{1.0, 1.0, 0.05}, {2.0, 0.35, 0.03}, {3.0, 0.18, 0.02}, {4.02, 0.06, 0.012}});
+        s.Partials(t, f, 0.8, 0.003,
+                   {{1.0, 1.0, 0.05}, {2.0, 0.35, 0.03}, {3.0, 0.18, 0.02}, {4.02, 0.06, 0.012}});
         s.NoiseBurst(t, 0.004, 0.12, 900);
     }
     return s.Finish("sfx_mismatched", 0.6, 0.04);
@@ -91,12 +92,20 @@ platform::AudioClipPtr Deadlocked() {
 
 }  // namespace
 
-SoundLibrary MakeSoundLibrary(MusicGeneration music) {
-    std::vector<std::future<platform::AudioClipPtr>> pieces;
-    if (music == MusicGeneration::Compose)
-        for (int i = 0; i < MusicComposer::PieceCount(); ++i)
+std::future<std::vector<platform::AudioClipPtr>> ComposeMusicInBackground() {
+    return std::async(std::launch::async, [] {
+        std::vector<std::future<platform::AudioClipPtr>> pieces;
+        for (int i = 1; i < MusicComposer::PieceCount(); ++i)
             pieces.push_back(std::async(std::launch::async, [i] { return MusicComposer::Compose(i); }));
+        std::vector<platform::AudioClipPtr> music{MusicComposer::Compose(0)};
+        for (auto& piece : pieces) music.push_back(piece.get());
+        return music;
+    });
+}
 
+SoundLibrary MakeSoundLibrary(MusicGeneration music) {
+    std::future<std::vector<platform::AudioClipPtr>> playlist;
+    if (music == MusicGeneration::Compose) playlist = ComposeMusicInBackground();
     SoundLibrary library;
     library.tileLaid = TileLaid();
     library.boardReady = BoardReady();
@@ -106,7 +115,7 @@ SoundLibrary MakeSoundLibrary(MusicGeneration music) {
     library.mismatched = Mismatched();
     library.completed = Completed();
     library.deadlocked = Deadlocked();
-    for (auto& piece : pieces) library.music.push_back(piece.get());
+    if (playlist.valid()) library.music = playlist.get();
     return library;
 }
 

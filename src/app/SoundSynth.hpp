@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/AudioClip.hpp"
@@ -23,8 +25,8 @@ public:
     struct Partial {
         double ratio, level, decay;
     };
-    void Partials(double start, double frequency, double level, double attack, const std::vector<Partial>& partials,
-                  double maxSeconds = 4);
+    void Partials(double start, double frequency, double level, double attack,
+                  const std::vector<Partial>& partials, double maxSeconds = 4);
     // A struck metal bar or small bell.
     void Bell(double start, double frequency, double level, double decay = 0.8);
     // A plucked string (Karplus-Strong): `brightness` 0..1 colours the pluck, `sustain` (seconds to fall
@@ -41,15 +43,29 @@ public:
 
     // Adds a small room: a few damped feedback combs and all-pass diffusers, mixed in at `wet`.
     void Reverb(double wet, double roomSize = 0.8, double damping = 0.4);
-    // Removes any DC, fades the edges, and scales the peak to `peak` (below 0.9 keeps clear of clipping).
-    platform::AudioClipPtr Finish(std::string name, double peak, double fadeOut = 0.005);
+    // Removes any DC, fades the edges, and scales the peak to `peak` (below 0.9 keeps clear of clipping), or
+    // less when that would make the RMS level louder than `targetRms` (if given), so pieces match in
+    // loudness.
+    platform::AudioClipPtr Finish(std::string name, double peak, double fadeOut = 0.005,
+                                  double targetRms = 0);
 
     std::vector<float>& Samples() { return samples_; }
 
 private:
+    struct NoteKey {
+        double frequency, a, b;
+        int variant;
+        friend bool operator<(const NoteKey& x, const NoteKey& y) {
+            return std::tie(x.frequency, x.a, x.b, x.variant) < std::tie(y.frequency, y.a, y.b, y.variant);
+        }
+    };
     double Noise();  // uniform in [-1, 1), deterministic for the seed
+    void Mix(double start, const std::vector<float>& note, double level);
+    std::vector<float> RenderPluck(double frequency, double brightness, double sustain);
+    static void RenderPad(std::vector<float>& note, double frequency);
 
     std::vector<float> samples_;
+    std::map<NoteKey, std::vector<float>> notes_;  // rendered notes that recur, at level 1
     std::uint64_t state_;
 };
 

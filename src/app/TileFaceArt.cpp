@@ -64,25 +64,89 @@ struct StrokeGlyph {
 const std::vector<StrokeGlyph>& StrokeGlyphs() {
     static const std::vector<StrokeGlyph> glyphs = {
         {'1', 3, {{{0.4f, 1.2f}, {1.8f, 0}, {1.8f, 6}}, {{0.4f, 6}, {3.2f, 6}}}},
-        {'2', 4, {{{0.1f, 1.4f}, {0.8f, 0.3f}, {2, 0}, {3.2f, 0.3f}, {3.9f, 1.4f}, {3.5f, 2.7f}, {0, 6}, {4, 6}}}},
-        {'3', 4, {{{0.1f, 0.8f}, {1.1f, 0}, {2.9f, 0}, {3.9f, 0.8f}, {3.9f, 2}, {3, 2.9f}, {1.5f, 2.9f}},
-                  {{3, 2.9f}, {4, 3.9f}, {4, 5.1f}, {3, 6}, {1, 6}, {0, 5.2f}}}},
+        {'2',
+         4,
+         {{{0.1f, 1.4f}, {0.8f, 0.3f}, {2, 0}, {3.2f, 0.3f}, {3.9f, 1.4f}, {3.5f, 2.7f}, {0, 6}, {4, 6}}}},
+        {'3',
+         4,
+         {{{0.1f, 0.8f}, {1.1f, 0}, {2.9f, 0}, {3.9f, 0.8f}, {3.9f, 2}, {3, 2.9f}, {1.5f, 2.9f}},
+          {{3, 2.9f}, {4, 3.9f}, {4, 5.1f}, {3, 6}, {1, 6}, {0, 5.2f}}}},
         {'4', 4, {{{3, 6}, {3, 0}, {0, 4.2f}, {4, 4.2f}}}},
-        {'5', 4, {{{3.8f, 0}, {0.5f, 0}, {0.2f, 2.8f}, {2, 2.3f}, {3.4f, 2.8f}, {4, 4.1f}, {3.5f, 5.5f}, {2, 6},
-                   {0.8f, 5.8f}, {0, 5}}}},
-        {'6', 4, {{{3.6f, 0.4f}, {2.4f, 0}, {1, 0.4f}, {0.1f, 2.2f}, {0, 4}, {0.5f, 5.5f}, {2, 6}, {3.5f, 5.5f},
-                   {4, 4.2f}, {3.5f, 3}, {2, 2.6f}, {0.6f, 3.1f}, {0.05f, 4}}}},
+        {'5',
+         4,
+         {{{3.8f, 0},
+           {0.5f, 0},
+           {0.2f, 2.8f},
+           {2, 2.3f},
+           {3.4f, 2.8f},
+           {4, 4.1f},
+           {3.5f, 5.5f},
+           {2, 6},
+           {0.8f, 5.8f},
+           {0, 5}}}},
+        {'6',
+         4,
+         {{{3.6f, 0.4f},
+           {2.4f, 0},
+           {1, 0.4f},
+           {0.1f, 2.2f},
+           {0, 4},
+           {0.5f, 5.5f},
+           {2, 6},
+           {3.5f, 5.5f},
+           {4, 4.2f},
+           {3.5f, 3},
+           {2, 2.6f},
+           {0.6f, 3.1f},
+           {0.05f, 4}}}},
         {'7', 4, {{{0, 0}, {4, 0}, {1.5f, 6}}}},
-        {'8', 4, {{{2, 2.9f}, {0.6f, 2.3f}, {0.4f, 1}, {2, 0}, {3.6f, 1}, {3.4f, 2.3f}, {2, 2.9f}, {0.2f, 4},
-                   {0.5f, 5.6f}, {2, 6}, {3.5f, 5.6f}, {3.8f, 4}, {2, 2.9f}}}},
-        {'9', 4, {{{0.4f, 5.6f}, {1.6f, 6}, {3, 5.6f}, {3.9f, 3.8f}, {4, 2}, {3.5f, 0.5f}, {2, 0}, {0.5f, 0.5f},
-                   {0, 1.8f}, {0.5f, 3}, {2, 3.4f}, {3.4f, 2.9f}, {3.95f, 2}}}},
+        {'8',
+         4,
+         {{{2, 2.9f},
+           {0.6f, 2.3f},
+           {0.4f, 1},
+           {2, 0},
+           {3.6f, 1},
+           {3.4f, 2.3f},
+           {2, 2.9f},
+           {0.2f, 4},
+           {0.5f, 5.6f},
+           {2, 6},
+           {3.5f, 5.6f},
+           {3.8f, 4},
+           {2, 2.9f}}}},
+        {'9',
+         4,
+         {{{0.4f, 5.6f},
+           {1.6f, 6},
+           {3, 5.6f},
+           {3.9f, 3.8f},
+           {4, 2},
+           {3.5f, 0.5f},
+           {2, 0},
+           {0.5f, 0.5f},
+           {0, 1.8f},
+           {0.5f, 3},
+           {2, 3.4f},
+           {3.4f, 2.9f},
+           {3.95f, 2}}}},
         {'A', 4, {{{0, 6}, {2, 0}, {4, 6}}, {{0.7f, 4}, {3.3f, 4}}}},
         {'E', 3.6f, {{{3.6f, 0}, {0, 0}, {0, 6}, {3.6f, 6}}, {{0, 3}, {3, 3}}}},
         {'F', 3.6f, {{{3.6f, 0}, {0, 0}, {0, 6}}, {{0, 3}, {3, 3}}}},
         {'N', 4, {{{0, 6}, {0, 0}, {4, 6}, {4, 0}}}},
-        {'S', 4, {{{3.9f, 0.9f}, {3, 0}, {1, 0}, {0.1f, 0.9f}, {0.3f, 2.3f}, {2, 3}, {3.7f, 3.7f}, {3.9f, 5.1f}, {3, 6},
-                   {1, 6}, {0, 5.2f}}}},
+        {'S',
+         4,
+         {{{3.9f, 0.9f},
+           {3, 0},
+           {1, 0},
+           {0.1f, 0.9f},
+           {0.3f, 2.3f},
+           {2, 3},
+           {3.7f, 3.7f},
+           {3.9f, 5.1f},
+           {3, 6},
+           {1, 6},
+           {0, 5.2f}}}},
         {'W', 5, {{{0, 0}, {1.2f, 6}, {2.5f, 1.8f}, {3.8f, 6}, {5, 0}}}},
     };
     return glyphs;
@@ -95,7 +159,8 @@ public:
     bool HasCjk() const { return fonts_ && fonts_->Has(FontFace::Cjk); }
 
     // The pixel size at which `sample`'s ink fits a box of boxWidth x boxHeight.
-    std::optional<int> FitSize(FontFace face, std::string_view sample, float boxWidth, float boxHeight) const {
+    std::optional<int> FitSize(FontFace face, std::string_view sample, float boxWidth,
+                               float boxHeight) const {
         face = Available(face);
         if (!fonts_ || !fonts_->Has(face)) return std::nullopt;
         // Ink grows in proportion to the size, give or take hinting: measure once, scale, then check.
@@ -107,14 +172,16 @@ public:
             if (ink.Empty()) return std::nullopt;
             float scale = std::min(boxWidth / ink.Width(), boxHeight / ink.Height());
             if (attempt == 1 && scale >= 0.97f) break;
-            size = std::max(4, static_cast<int>(std::floor(size * std::min(scale, attempt == 1 ? 0.97f : scale))));
+            size = std::max(
+                4, static_cast<int>(std::floor(size * std::min(scale, attempt == 1 ? 0.97f : scale))));
         }
         return size;
     }
 
     // Draws text with its ink centred on (cx, cy). `embolden` thickens the strokes by that many pixels.
     // Returns false when the face is missing.
-    bool Text(FontFace face, std::string_view text, float cx, float cy, int pixelSize, Ink ink, float embolden = 0) {
+    bool Text(FontFace face, std::string_view text, float cx, float cy, int pixelSize, Ink ink,
+              float embolden = 0) {
         face = Available(face);
         if (!fonts_ || !fonts_->Has(face)) return false;
         auto bitmap = fonts_->Render(face, text, pixelSize);
@@ -134,8 +201,9 @@ public:
             int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
             float fx = x - x0, fy = y - y0;
             auto at = [&](int px, int py) {
-                return px < 0 || py < 0 || px >= bitmap->width || py >= bitmap->height ? 0.f
-                                                                                       : bitmap->At(px, py) / 255.f;
+                return px < 0 || py < 0 || px >= bitmap->width || py >= bitmap->height
+                           ? 0.f
+                           : bitmap->At(px, py) / 255.f;
             };
             return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
                    (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
@@ -160,7 +228,8 @@ public:
     // Latin font when there is one, else the built-in strokes.
     void Label(std::string_view text, float cx, float cy, float height, Ink ink, bool bold = true) {
         FontFace face = bold ? FontFace::LatinBold : FontFace::Latin;
-        if (auto size = FitSize(face, "8", 1000, height); size && Text(face, text, cx, cy, *size, ink)) return;
+        if (auto size = FitSize(face, "8", 1000, height); size && Text(face, text, cx, cy, *size, ink))
+            return;
         Strokes(text, cx, cy, height, ink, bold);
     }
 
@@ -175,7 +244,8 @@ public:
     static bool CanStroke(std::string_view text) {
         const auto& glyphs = StrokeGlyphs();
         return std::all_of(text.begin(), text.end(), [&](char c) {
-            return std::any_of(glyphs.begin(), glyphs.end(), [c](const StrokeGlyph& g) { return g.letter == c; });
+            return std::any_of(glyphs.begin(), glyphs.end(),
+                               [c](const StrokeGlyph& g) { return g.letter == c; });
         });
     }
 
@@ -186,7 +256,8 @@ public:
         std::vector<const StrokeGlyph*> line;
         for (char c : text) {
             auto& glyphs = StrokeGlyphs();
-            auto it = std::find_if(glyphs.begin(), glyphs.end(), [c](const StrokeGlyph& g) { return g.letter == c; });
+            auto it = std::find_if(glyphs.begin(), glyphs.end(),
+                                   [c](const StrokeGlyph& g) { return g.letter == c; });
             if (it == glyphs.end()) continue;
             if (!line.empty()) total += gap;
             total += it->width;
@@ -198,8 +269,8 @@ public:
         for (const StrokeGlyph* glyph : line) {
             for (const auto& stroke : glyph->strokes)
                 for (std::size_t i = 1; i < stroke.size(); ++i)
-                    canvas_.Line(x + stroke[i - 1].x * unit, top + stroke[i - 1].y * unit, x + stroke[i].x * unit,
-                                 top + stroke[i].y * unit, thickness, ink);
+                    canvas_.Line(x + stroke[i - 1].x * unit, top + stroke[i - 1].y * unit,
+                                 x + stroke[i].x * unit, top + stroke[i].y * unit, thickness, ink);
             x += (glyph->width + gap) * unit;
         }
     }
@@ -222,17 +293,22 @@ private:
 struct StickColours {
     Ink dark, body, light;
 };
-const StickColours kGreenStick{FaceCanvas::Hex(0x0a4a27), FaceCanvas::Hex(0x1c8a4c), FaceCanvas::Hex(0x8fd9a8)};
-const StickColours kBlueStick{FaceCanvas::Hex(0x10306b), FaceCanvas::Hex(0x2763b8), FaceCanvas::Hex(0x9cbcf0)};
+const StickColours kGreenStick{FaceCanvas::Hex(0x0a4a27), FaceCanvas::Hex(0x1c8a4c),
+                               FaceCanvas::Hex(0x8fd9a8)};
+const StickColours kBlueStick{FaceCanvas::Hex(0x10306b), FaceCanvas::Hex(0x2763b8),
+                              FaceCanvas::Hex(0x9cbcf0)};
 const StickColours kRedStick{FaceCanvas::Hex(0x7a1210), FaceCanvas::Hex(0xc9302a), FaceCanvas::Hex(0xf5a08f)};
 
 // A bamboo stick centred on (cx, cy), `angle` radians from upright: two rounded segments between three
 // bulging joints, lit from the left.
-void Stick(FaceCanvas& c, float cx, float cy, float length, float width, float angle, const StickColours& colours) {
+void Stick(FaceCanvas& c, float cx, float cy, float length, float width, float angle,
+           const StickColours& colours) {
     const float dx = std::sin(angle), dy = -std::cos(angle);  // along the stick, towards its top
     const float px = -dy, py = dx;                            // across it, to its right
     const float half = length / 2 - 2;
-    auto at = [&](float t, float across) { return Point{cx + dx * t + px * across, cy + dy * t + py * across}; };
+    auto at = [&](float t, float across) {
+        return Point{cx + dx * t + px * across, cy + dy * t + py * across};
+    };
     for (float sign : {1.f, -1.f}) {
         Point a = at(sign * half, 0), b = at(sign * 1.5f, 0);
         c.Line(a.x, a.y, b.x, b.y, width, colours.dark);
@@ -257,8 +333,12 @@ public:
     Scaled(FaceCanvas& canvas, float scale, float fromX, float fromY, float toX, float toY)
         : c_(canvas), s_(scale), fx_(fromX), fy_(fromY), tx_(toX), ty_(toY) {}
     void Circle(float x, float y, float r, Ink ink) { c_.Circle(X(x), Y(y), r * s_, ink); }
-    void Ellipse(float x, float y, float rx, float ry, float a, Ink ink) { c_.Ellipse(X(x), Y(y), rx * s_, ry * s_, a, ink); }
-    void Line(float x0, float y0, float x1, float y1, float w, Ink ink) { c_.Line(X(x0), Y(y0), X(x1), Y(y1), w * s_, ink); }
+    void Ellipse(float x, float y, float rx, float ry, float a, Ink ink) {
+        c_.Ellipse(X(x), Y(y), rx * s_, ry * s_, a, ink);
+    }
+    void Line(float x0, float y0, float x1, float y1, float w, Ink ink) {
+        c_.Line(X(x0), Y(y0), X(x1), Y(y1), w * s_, ink);
+    }
     void Polygon(std::vector<Point> points, Ink ink) {
         for (Point& p : points) p = {X(p.x), Y(p.y)};
         c_.Polygon(points, ink);
@@ -277,8 +357,8 @@ void Bird(FaceCanvas& canvas) {
     const Ink body = FaceCanvas::Hex(0x1c8a4c);
     const Ink light = FaceCanvas::Hex(0x7fcf98);
     // Tail feathers hanging down behind the branch, fanned, each with an eye.
-    const std::array<std::array<float, 3>, 5> feathers = {{{1.05f, 44, 1.f}, {1.3f, 46, 0.f}, {1.55f, 45, 1.f},
-                                                           {1.8f, 40, 0.f}, {0.8f, 38, 0.f}}};
+    const std::array<std::array<float, 3>, 5> feathers = {
+        {{1.05f, 44, 1.f}, {1.3f, 46, 0.f}, {1.55f, 45, 1.f}, {1.8f, 40, 0.f}, {0.8f, 38, 0.f}}};
     for (const auto& f : feathers) {
         float angle = f[0], length = f[1];
         float bx = 64, by = 100;
@@ -331,7 +411,9 @@ void Bamboo(FaceCanvas& c, int value) {
     constexpr float kTop2 = 45, kBottom2 = 115;
     constexpr float kRow1 = 31, kRow2 = 80, kRow3 = 129;
     switch (value) {
-        case 1: Bird(c); break;
+        case 1:
+            Bird(c);
+            break;
         case 2:
             Stick(c, kCx, kTop2, kLong, kWidth, 0, g);
             Stick(c, kCx, kBottom2, kLong, kWidth, 0, b);
@@ -386,7 +468,8 @@ void Bamboo(FaceCanvas& c, int value) {
                 Stick(c, 92, y, kShort, kNarrow, 0, b);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -418,7 +501,8 @@ void BigDot(FaceCanvas& c) {
     c.Ring(kCx, kCy, r - 6.5f, 2.2f, kInlay);
     for (int i = 0; i < 16; ++i) {
         float a = 2 * kPi * i / 16;
-        c.Ellipse(kCx + std::cos(a) * 32, kCy + std::sin(a) * 32, 5.2f, 3.2f, a + kPi / 2, i % 2 ? kRed : kBlue);
+        c.Ellipse(kCx + std::cos(a) * 32, kCy + std::sin(a) * 32, 5.2f, 3.2f, a + kPi / 2,
+                  i % 2 ? kRed : kBlue);
     }
     c.Ring(kCx, kCy, 25, 2.2f, kInlay);
     c.Circle(kCx, kCy, 22, kBlue);
@@ -433,7 +517,9 @@ void BigDot(FaceCanvas& c) {
 
 void Dots(FaceCanvas& c, int value) {
     switch (value) {
-        case 1: BigDot(c); break;
+        case 1:
+            BigDot(c);
+            break;
         case 2:
             Dot(c, kCx, 44, 26, kGreenDot);
             Dot(c, kCx, 116, 26, kBlueDot);
@@ -485,7 +571,8 @@ void Dots(FaceCanvas& c, int value) {
                 for (float x : {25.f, kCx, 95.f}) Dot(c, x, 33 + row * 47.f, 16, *rows[row]);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -550,7 +637,8 @@ void Honour(Painter& p, const Sizes& sizes, int index) {
     }
     switch (index) {
         case 4:
-            if (!sizes.honour || !p.Text(FontFace::Cjk, "中", kCx, 82, *sizes.honour, kRed, 1.8f)) DrawnZhong(c);
+            if (!sizes.honour || !p.Text(FontFace::Cjk, "中", kCx, 82, *sizes.honour, kRed, 1.8f))
+                DrawnZhong(c);
             break;
         case 5:
             if (sizes.honour) {
@@ -559,7 +647,9 @@ void Honour(Painter& p, const Sizes& sizes, int index) {
                 p.Label("F", kCx, kCy, 80, kGreen);
             }
             break;
-        default: WhiteDragon(c); break;
+        default:
+            WhiteDragon(c);
+            break;
     }
 }
 
@@ -567,7 +657,8 @@ void Honour(Painter& p, const Sizes& sizes, int index) {
 void Sun(FaceCanvas& c, float cx, float cy, Ink ink) {
     for (int i = 0; i < 8; ++i) {
         float a = kPi * i / 4;
-        c.Line(cx + std::cos(a) * 7, cy + std::sin(a) * 7, cx + std::cos(a) * 10.5f, cy + std::sin(a) * 10.5f, 2, ink);
+        c.Line(cx + std::cos(a) * 7, cy + std::sin(a) * 7, cx + std::cos(a) * 10.5f, cy + std::sin(a) * 10.5f,
+               2, ink);
     }
     c.Circle(cx, cy, 5, ink);
 }
@@ -585,7 +676,7 @@ void Bonus(Painter& p, const Sizes& sizes, bool season, int index) {
     static const char* const kFlowers[4] = {"梅", "蘭", "菊", "竹"};
     static const char* const kSeasonNames[4] = {"SPRING", "SUMMER", "AUTUMN", "WINTER"};
     static const char* const kFlowerNames[4] = {"PLUM", "ORCHID", "MUM", "BAMBOO"};
-    static const unsigned kSeasonInks[4] = {0xc8342a, 0xd9661a, 0xb8860b, 0x9c2950};
+    static const unsigned kSeasonInks[4] = {0xc8342a, 0xc4520f, 0x9a6b06, 0x9c2950};
     static const unsigned kFlowerInks[4] = {0x2c63b0, 0x6a3ea6, 0x0f8088, 0x2f7d3a};
     FaceCanvas& c = p.Canvas();
     const Ink ink = FaceCanvas::Hex(season ? kSeasonInks[index] : kFlowerInks[index]);

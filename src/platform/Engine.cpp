@@ -306,6 +306,12 @@ void Engine::Frame(double realDeltaSeconds) {
     // 1. input
     input_.BeginFrame();
     if (inputSource_) inputSource_->Poll(*this);
+    if (!input_.Touches().empty()) {
+        std::vector<Touch> forScene;
+        for (const Touch& touch : input_.Touches())
+            if (!widgetInput_.HandleTouch(*this, touch)) forScene.push_back(touch);
+        if (forScene.size() != input_.Touches().size()) input_.SetTouches(std::move(forScene));
+    }
     // 2. starts
     FlushStarts();
     // 3. frame calls (components added during this step get their first frame call next frame)

@@ -2,7 +2,8 @@
 // application), and runs frames. Tests create a fresh Engine; nothing here is global.
 //
 // Order within one frame (Frame()):
-//   1. input       the input source fills in touches and keys
+//   1. input       the input source fills in touches and keys; touches that screen widgets take (a
+//                  button press, a panel) are handled by them and left out of the scene's touch list
 //   2. starts      components created since the last step are started
 //   3. frame calls OnFrame of every started, enabled component on an active object, in creation order
 //   4. routines    timed routines whose wait is over are resumed, in starting order
@@ -31,6 +32,7 @@
 #include "RoutineScheduler.hpp"
 #include "SceneObject.hpp"
 #include "Time.hpp"
+#include "WidgetInput.hpp"
 
 namespace verdel::platform {
 
@@ -158,6 +160,7 @@ private:
     std::uint64_t transformVersion_ = 0;
     Physics physics_{transformVersion_};
     AudioMixer audio_;
+    WidgetInput widgetInput_;
     RoutineScheduler routines_;
     std::unique_ptr<PreferencesStore> preferences_;
     InputSource* inputSource_ = nullptr;

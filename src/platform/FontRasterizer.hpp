@@ -1,5 +1,6 @@
 // An engine service that turns a line of UTF-8 text into an 8-bit alpha bitmap in one of a few font faces.
-// Backends implement it (the desktop one with SDL_ttf and fontconfig); callers fall back when a face is missing.
+// Backends implement it (the desktop one with SDL_ttf and fontconfig); callers fall back when a face is
+// missing.
 #pragma once
 
 #include <cstdint>

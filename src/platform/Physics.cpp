@@ -18,36 +18,60 @@ constexpr float kAlignedTolerance = 1e-6f;
 
 bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Carries a world-space ray into the object's own space, root first. An affine map keeps the ray's
-// parameter, so distances along the local ray are still world distances. False when a scale of zero
-// flattens the object (nothing to hit).
-bool ToLocal(const SceneObject& object, Vec3& originInOut, Vec3& directionInOut) {
-    constexpr int kMaxDepth = 16;
-    const SceneObject* chain[kMaxDepth];
-    int depth = 0;
-    for (const SceneObject* level = &object; level; level = level->Parent()) {
-        if (depth == kMaxDepth) {
-            // Deeper than any scene of ours: first carry the ray into the remaining ancestors' space.
-            if (!ToLocal(*level, originInOut, directionInOut)) return false;
-            break;
-        }
-        chain[depth++] = level;
+// An affine map: a 3x3 matrix (rows) and a translation.
+struct Affine {
+    float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vec3 t{};
+
+    Vec3 Linear(Vec3 v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
     }
-    Vec3 origin = originInOut;
-    Vec3 direction = directionInOut;
-    while (depth > 0) {
-        const SceneObject& level = *chain[--depth];
-        origin = origin - level.LocalPosition();
-        const Quat inverse = level.LocalRotation().Inverse();
-        origin = inverse.Rotate(origin);
-        direction = inverse.Rotate(direction);
-        const Vec3 scale = level.LocalScale();
-        if (scale.x == 0 || scale.y == 0 || scale.z == 0) return false;
-        origin = {origin.x / scale.x, origin.y / scale.y, origin.z / scale.z};
-        direction = {direction.x / scale.x, direction.y / scale.y, direction.z / scale.z};
-    }
-    originInOut = origin;
-    directionInOut = direction;
+    Vec3 Point(Vec3 p) const { return Linear(p) + t; }
+    Vec3 Column(int col) const { return {m[0][col], m[1][col], m[2][col]}; }
+};
+
+// The object's own space to the world, composed from the root down as SceneObject::TransformPoint does.
+Affine ToWorld(const SceneObject& object) {
+    Affine parent;
+    if (object.Parent()) parent = ToWorld(*object.Parent());
+    const Quat q = object.LocalRotation();
+    const Vec3 s = object.LocalScale();
+    const float rotation[3][3] = {
+        {1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y - q.w * q.z), 2 * (q.x * q.z + q.w * q.y)},
+        {2 * (q.x * q.y + q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z - q.w * q.x)},
+        {2 * (q.x * q.z - q.w * q.y), 2 * (q.y * q.z + q.w * q.x), 1 - 2 * (q.x * q.x + q.y * q.y)}};
+    const float scale[3] = {s.x, s.y, s.z};
+    Affine result;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            result.m[row][col] = (parent.m[row][0] * rotation[0][col] + parent.m[row][1] * rotation[1][col] +
+                                  parent.m[row][2] * rotation[2][col]) *
+                                 scale[col];
+    result.t = parent.Point(object.LocalPosition());
+    return result;
+}
+
+// The inverse map; false when the map flattens space (a scale of 0), leaving nothing to hit.
+bool Invert(const Affine& a, Affine& inverse) {
+    const auto& m = a.m;
+    const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+    const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+    const float c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+    const float det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+    if (!(std::fabs(det) > 0) || !std::isfinite(det)) return false;
+    const float k = 1.0f / det;
+    auto& r = inverse.m;
+    r[0][0] = c00 * k;
+    r[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * k;
+    r[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * k;
+    r[1][0] = c01 * k;
+    r[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * k;
+    r[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * k;
+    r[2][0] = c02 * k;
+    r[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * k;
+    r[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * k;
+    inverse.t = -inverse.Linear(a.t);
     return true;
 }
 
@@ -106,34 +130,25 @@ void Physics::Refresh() const {
     turned_.resize(colliders_.size());
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         const BoxCollider& collider = *colliders_[i];
-        const SceneObject& object = collider.Owner();
         Bounds& bounds = bounds_[i];
         Turned& turned = turned_[i];
         turned.center = collider.Center();
         turned.size = collider.Size();
-        // World to object space, column by column: where the world origin and the world axes land.
-        Vec3 origin{};
-        Vec3 columns[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-        bool solid = ToLocal(object, origin, columns[0]);
-        for (int axis = 1; axis < 3 && solid; ++axis) {
-            Vec3 unused{};
-            solid = ToLocal(object, unused, columns[axis]);
-        }
-        if (!solid) {
+        const Affine toWorld = ToWorld(collider.Owner());
+        Affine toLocal;
+        if (!Invert(toWorld, toLocal)) {
             bounds.shape = Shape::Flat;
             continue;
         }
         for (int row = 0; row < 3; ++row) {
-            for (int col = 0; col < 3; ++col) turned.toLocal[row][col] = Coordinate(columns[col], row);
-            turned.toLocal[row][3] = Coordinate(origin, row);
+            for (int col = 0; col < 3; ++col) turned.toLocal[row][col] = toLocal.m[row][col];
+            turned.toLocal[row][3] = Coordinate(toLocal.t, row);
         }
         // The box's centre and half axes in the world give its world bounds.
-        const Vec3 center = object.TransformPoint(turned.center);
-        const Vec3 half{std::fabs(turned.size.x) * 0.5f, std::fabs(turned.size.y) * 0.5f,
-                        std::fabs(turned.size.z) * 0.5f};
-        const Vec3 axes[3] = {object.TransformPoint(turned.center + Vec3{half.x, 0, 0}) - center,
-                              object.TransformPoint(turned.center + Vec3{0, half.y, 0}) - center,
-                              object.TransformPoint(turned.center + Vec3{0, 0, half.z}) - center};
+        const Vec3 center = toWorld.Point(turned.center);
+        const Vec3 axes[3] = {toWorld.Column(0) * (std::fabs(turned.size.x) * 0.5f),
+                              toWorld.Column(1) * (std::fabs(turned.size.y) * 0.5f),
+                              toWorld.Column(2) * (std::fabs(turned.size.z) * 0.5f)};
         const Vec3 extent{std::fabs(axes[0].x) + std::fabs(axes[1].x) + std::fabs(axes[2].x),
                           std::fabs(axes[0].y) + std::fabs(axes[1].y) + std::fabs(axes[2].y),
                           std::fabs(axes[0].z) + std::fabs(axes[1].z) + std::fabs(axes[2].z)};

@@ -302,11 +302,12 @@ void PreferencesStore::CloseDatabase() {
 
 fs::path PreferencesStore::SetAside(std::string& error) const {
     fs::path base = path_;
-    base += ".damaged-" + Timestamp();
+    base += ".damaged-";
+    base += Timestamp();
     fs::path target;
     for (int attempt = 1;; ++attempt) {
         target = base;
-        if (attempt > 1) target += "-" + std::to_string(attempt);
+        if (attempt > 1) target += std::string(1, '-').append(std::to_string(attempt));
         bool taken = Exists(target);
         for (const char* companion : kCompanions) taken = taken || Exists(WithSuffix(target, companion));
         if (!taken) break;

@@ -54,8 +54,9 @@ TEST(SoundLibrary, EachEffectIsAudibleUnclippedAndAboutItsIntendedLength) {
         platform::AudioClipPtr clip;
         double lowest, longest;
     } cases[] = {
-        {s.tileLaid, 0.025, 0.07}, {s.boardReady, 0.45, 0.8}, {s.selected, 0.04, 0.15}, {s.deselected, 0.04, 0.15},
-        {s.matched, 0.25, 0.7},    {s.mismatched, 0.15, 0.45}, {s.completed, 1.2, 1.8}, {s.deadlocked, 0.9, 1.5},
+        {s.tileLaid, 0.025, 0.07},  {s.boardReady, 0.45, 0.8}, {s.selected, 0.04, 0.15},
+        {s.deselected, 0.04, 0.15}, {s.matched, 0.25, 0.7},    {s.mismatched, 0.15, 0.45},
+        {s.completed, 1.2, 1.8},    {s.deadlocked, 0.9, 1.5},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(c.clip);
@@ -79,7 +80,8 @@ TEST(SoundLibrary, ThePlaylistHasThreeOrMoreDistinctPiecesOfAMinuteOrMore) {
         const std::size_t window = 2 * 44100;
         for (std::size_t start = 0; start + window < music[i]->samples.size() - 5 * 44100; start += window) {
             double energy = 0;
-            for (std::size_t k = start; k < start + window; ++k) energy += music[i]->samples[k] * music[i]->samples[k];
+            for (std::size_t k = start; k < start + window; ++k)
+                energy += music[i]->samples[k] * music[i]->samples[k];
             EXPECT_GT(std::sqrt(energy / window), 0.01) << music[i]->name << " at " << start / 44100 << " s";
         }
         for (std::size_t j = 0; j < i; ++j) {
@@ -116,7 +118,8 @@ TEST(SoundLibrary, DISABLED_WriteWavFiles) {
         const auto bytes = static_cast<std::uint32_t>(clip->samples.size() * 2);
         out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1);
         u32(44100), u32(44100 * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
-        for (float v : clip->samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
+        for (float v : clip->samples)
+            u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
         std::printf("wrote %s (%.2f s)\n", path.c_str(), clip->Seconds());
     }
 }

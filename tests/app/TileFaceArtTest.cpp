@@ -18,7 +18,8 @@ namespace {
 class FontsWithout final : public platform::FontRasterizer {
 public:
     FontsWithout(platform::FontRasterizer& fonts, bool cjk) : fonts_(fonts), cjk_(cjk) {}
-    std::optional<platform::GlyphBitmap> Render(platform::FontFace face, std::string_view text, int size) override {
+    std::optional<platform::GlyphBitmap> Render(platform::FontFace face, std::string_view text,
+                                                int size) override {
         return Has(face) ? fonts_.Render(face, text, size) : std::nullopt;
     }
     bool Has(platform::FontFace face) const override {
@@ -61,8 +62,10 @@ TEST_P(TileFaceArtTest, FortyTwoDistinctPicturesWithInkOnATransparentGround) {
         const double ink = InkShare(face);
         EXPECT_GT(ink, 0.04) << face.name;
         EXPECT_LT(ink, 0.6) << face.name;
-        EXPECT_EQ(face.At(0, 0) >> 24, 0u) << face.name << ": the corner should show the tile's own face colour";
-        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(face.pixels, faces[j]->pixels) << face.name << " " << faces[j]->name;
+        EXPECT_EQ(face.At(0, 0) >> 24, 0u)
+            << face.name << ": the corner should show the tile's own face colour";
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(face.pixels, faces[j]->pixels) << face.name << " " << faces[j]->name;
     }
 }
 
@@ -95,14 +98,16 @@ TEST(TileFaceArt, DISABLED_WriteContactSheets) {
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         std::printf("faces generated in %.1f ms\n", ms);
         const int columns = 9, rows = 5, gap = 10;
-        const int width = columns * (kTileFaceWidth + gap) + gap, height = rows * (kTileFaceHeight + gap) + gap;
+        const int width = columns * (kTileFaceWidth + gap) + gap,
+                  height = rows * (kTileFaceHeight + gap) + gap;
         std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
         for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 0x12, rgb[i + 1] = 0x5c, rgb[i + 2] = 0x48;
         const int starts[] = {0, 9, 18, 27, 34, 42};
         for (int row = 0; row < rows; ++row)
             for (int i = starts[row]; i < starts[row + 1]; ++i) {
                 const platform::Texture& face = *faces[i];
-                int ox = gap + (i - starts[row]) * (kTileFaceWidth + gap), oy = gap + row * (kTileFaceHeight + gap);
+                int ox = gap + (i - starts[row]) * (kTileFaceWidth + gap),
+                    oy = gap + row * (kTileFaceHeight + gap);
                 for (int y = 0; y < face.height; ++y)
                     for (int x = 0; x < face.width; ++x) {
                         std::uint32_t p = face.At(x, y);
@@ -110,10 +115,13 @@ TEST(TileFaceArt, DISABLED_WriteContactSheets) {
                         const double ivory[3] = {250, 245, 230};
                         unsigned char* out = &rgb[(static_cast<std::size_t>(oy + y) * width + ox + x) * 3];
                         for (int c = 0; c < 3; ++c)
-                            out[c] = static_cast<unsigned char>(((p >> (8 * c)) & 255) * a + ivory[c] * (1 - a));
+                            out[c] =
+                                static_cast<unsigned char>(((p >> (8 * c)) & 255) * a + ivory[c] * (1 - a));
                     }
             }
-        const char* tag = which == Fonts::All ? "faces" : which == Fonts::NoCjk ? "faces_nocjk" : "faces_nofont";
+        const char* tag = which == Fonts::All     ? "faces"
+                          : which == Fonts::NoCjk ? "faces_nocjk"
+                                                  : "faces_nofont";
         std::string path = folder + "/" + tag + ".ppm";
         std::ofstream out(path, std::ios::binary);
         out << "P6\n" << width << " " << height << "\n255\n";

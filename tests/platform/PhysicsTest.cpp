@@ -108,12 +108,13 @@ TEST_F(PhysicsTest, SkipsInactiveDisabledAndDestroyedColliders) {
 }
 
 TEST_F(PhysicsTest, HitsARotatedAndScaledBoxWhereItIs) {
-    // A board scaled 2 holds a tile turned a quarter about y and stretched 2 along its own z: in the world
-    // the box spans x -2..2, y -1..1, z 9..11.
+    // A board scaled 2 holds a tile turned a quarter about y (its +z to the world's +x) and stretched 2 along
+    // its own z, with its box pushed a quarter along that z: in the world the box spans x -1..3, y -1..1,
+    // z 9..11.
     SceneObject& board = engine.CreateObject("board");
     board.SetLocalPosition({0, 0, 10});
     board.SetLocalScale({2, 2, 2});
-    SceneObject& tile = Box("tile", {}, {}, &board);
+    SceneObject& tile = Box("tile", {}, {{0, 0, 0.25f}, {1, 1, 1}, 0}, &board);
     tile.SetLocalRotation(Quat::FromAxisAngle({0, 1, 0}, 90));
     tile.SetLocalScale({1, 1, 2});
     // A unit box turned 45 degrees about z, its centre pushed 1 along z: a diamond about (0, 5),
@@ -127,9 +128,8 @@ TEST_F(PhysicsTest, HitsARotatedAndScaledBoxWhereItIs) {
         float distance;
     };
     const Case cases[] = {
-        {{{1.8f, 0, 0}, {0, 0, 1}}, "tile", 9},
-        {{{2.2f, 0, 0}, {0, 0, 1}}, "", 0},
-        {{{10, 0.9f, 10}, {-1, 0, 0}}, "tile", 8},
+        {{{2.8f, 0, 0}, {0, 0, 1}}, "tile", 9},        {{{3.2f, 0, 0}, {0, 0, 1}}, "", 0},
+        {{{-1.2f, 0, 0}, {0, 0, 1}}, "", 0},           {{{10, 0.9f, 10}, {-1, 0, 0}}, "tile", 7},
         {{{0.6f, 5, 0}, {0, 0, 1}}, "diamond", 10.5f},  // a corner turned into this line
         {{{0.45f, 5.45f, 0}, {0, 0, 1}}, "", 0},        // a corner turned away from this one
     };

@@ -30,16 +30,14 @@ protected:
     std::vector<std::string> clicks;
 };
 
-// Routes the frame's touches to the widgets the way the game's input does, and notes what was taken.
+// Stands for the scene's own touch handling: notes, frame by frame, whether a touch reached the scene
+// (the engine's input step gives touches to the widgets first and keeps the ones they take).
 class TouchRouter : public ComponentOf<TouchRouter> {
 public:
-    WidgetInput widgets;
-    std::vector<bool> taken;  // per frame with touches
+    std::vector<bool> taken;  // per frame: true when the scene saw no touch
 
 protected:
-    void OnFrame() override {
-        if (GetEngine().GetInput().TouchCount() > 0) taken.push_back(widgets.Process(GetEngine()));
-    }
+    void OnFrame() override { taken.push_back(GetEngine().GetInput().TouchCount() == 0); }
 };
 
 TEST_F(WidgetsTest, NestedLayoutOnThePortraitScreen) {
@@ -118,7 +116,7 @@ TEST_F(WidgetsTest, TouchesReachTheTopmostWidget) {
         backend.EndTouch(0, c.up);
         backend.RunFrames(engine, 3);
 
-        EXPECT_EQ(router.taken, (std::vector<bool>{c.taken, c.taken}));
+        EXPECT_EQ(router.taken, (std::vector<bool>{c.taken, c.taken, true}));
         EXPECT_EQ(clicks, c.clicks);
         engine.DestroyNow(root);
         engine.DestroyNow(router.Owner());

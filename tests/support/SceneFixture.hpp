@@ -41,6 +41,33 @@ struct SceneFixture {
     }
     void Frames(int n, double dt = platform::HeadlessBackend::DefaultFrameSeconds) { backend.RunFrames(engine, n, dt); }
 
+    // Where the player sees a tile's pivot on the screen.
+    platform::Vec2 ScreenPointOf(const MahjongPiece& tile) const {
+        const platform::Vec3 p = handles.camera->WorldToScreenPoint(tile.Owner().WorldPosition());
+        return {p.x, p.y};
+    }
+    // Touches the tile where it shows and runs the frame in which the touch begins.
+    void Touch(const MahjongPiece& tile) {
+        backend.TouchAt(ScreenPointOf(tile));
+        Frames(1);
+    }
+    // Lets the touch of the last frame end.
+    void Release() { Frames(1); }
+    // Removes every tile but those the predicate keeps (to build small boards from a laid one).
+    void KeepOnly(const std::function<bool(const MahjongPiece&)>& keep) {
+        std::vector<MahjongPiece*> doomed;
+        for (const auto& ref : Board().Pieces())
+            if (ref && !keep(*ref)) doomed.push_back(ref.get());
+        for (MahjongPiece* tile : doomed) Board().RemoveMahjongPiece(tile);
+    }
+    std::vector<MahjongPiece*> Tiles() {
+        std::vector<MahjongPiece*> tiles;
+        for (const auto& ref : Board().Pieces())
+            if (ref) tiles.push_back(ref.get());
+        return tiles;
+    }
+    std::size_t SoundsPlayed() { return engine.GetAudio().History().size(); }
+
     platform::Engine engine;
     platform::HeadlessBackend backend;
     app::GameSceneOptions options;

@@ -75,7 +75,8 @@ SdlFontRasterizer::SdlFontRasterizer(Faces faces) {
         }
         if (!found) {
             std::fprintf(stderr, "font '%s%s' not found (Debian package %s); %s\n", request.family.c_str(),
-                         request.bold ? ":bold" : "", request.debianPackage.c_str(), request.withoutIt.c_str());
+                         request.bold ? ":bold" : "", request.debianPackage.c_str(),
+                         request.withoutIt.c_str());
         }
     }
     if (config) FcConfigDestroy(config);
@@ -125,9 +126,11 @@ std::optional<GlyphBitmap> SdlFontRasterizer::Render(FontFace face, std::string_
     SDL_LockSurface(surface);
     const auto* rows = static_cast<const std::uint8_t*>(surface->pixels);
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * surface->pitch);
         for (int x = 0; x < surface->w; ++x)
-            bitmap.alpha[static_cast<std::size_t>(y) * surface->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
+            bitmap.alpha[static_cast<std::size_t>(y) * surface->w + x] =
+                static_cast<std::uint8_t>(row[x] >> 24);
     }
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);

@@ -17,7 +17,7 @@ class SdlFontRasterizer final : public FontRasterizer {
 public:
     // Which installed font serves a face, and what to tell the player when it is missing.
     struct FaceRequest {
-        std::string family;         // fontconfig family name, compared with the family of the match
+        std::string family;  // fontconfig family name, compared with the family of the match
         bool bold = false;
         std::string debianPackage;  // named in the message about a missing font
         std::string withoutIt;      // what happens without it, e.g. "tile characters are drawn without it"
@@ -25,7 +25,8 @@ public:
     struct Faces {
         FaceRequest latin{"DejaVu Sans", false, "fonts-dejavu-core", "text is drawn without it"};
         FaceRequest latinBold{"DejaVu Sans", true, "fonts-dejavu-core", "bold text is drawn without it"};
-        FaceRequest cjk{"WenQuanYi Micro Hei", false, "fonts-wqy-microhei", "tile characters are drawn without it"};
+        FaceRequest cjk{"WenQuanYi Micro Hei", false, "fonts-wqy-microhei",
+                        "tile characters are drawn without it"};
     };
 
     SdlFontRasterizer() : SdlFontRasterizer(Faces{}) {}
@@ -39,8 +40,8 @@ public:
 
 private:
     struct Located {
-        std::string file;        // empty: not found
-        int index = 0;           // face index inside a collection (.ttc)
+        std::string file;             // empty: not found
+        int index = 0;                // face index inside a collection (.ttc)
         bool synthesizeBold = false;  // bold asked for, but only a regular weight of the family exists
     };
     static constexpr int kFaceCount = 3;

@@ -1,0 +1,27 @@
+// The game screen's heads-up display: a top bar with the remaining tiles, the time and the moves, and a
+// bottom bar with the hint and re-deal buttons. The bars leave the middle of the screen to the board.
+#pragma once
+
+#include "platform/Button.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Text.hpp"
+
+namespace verdel::app {
+
+// Share of the screen height each bar takes.
+inline constexpr float kHudBarShare = 0.11f;
+
+struct HudHandles {
+    platform::Ref<platform::Text> remaining;
+    platform::Ref<platform::Text> duration;
+    platform::Ref<platform::Text> moves;
+    platform::Ref<platform::Button> hint;
+    platform::Ref<platform::Button> redeal;
+    std::vector<platform::Ref<platform::Text>> captions;  // the small labels, scaled with the bars
+    std::vector<platform::Ref<platform::Text>> values;    // the counters and button labels
+};
+
+HudHandles BuildHud(platform::Engine& engine);
+
+}  // namespace verdel::app

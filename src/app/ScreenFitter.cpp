@@ -1,0 +1,33 @@
+#include "ScreenFitter.hpp"
+
+#include <algorithm>
+
+#include "app/GameScene.hpp"
+#include "platform/Engine.hpp"
+
+namespace verdel::app {
+
+void ScreenFitter::OnFrame() {
+    const platform::Screen& screen = GetEngine().GetScreen();
+    const auto style = settings_.board ? settings_.board->BoardStyle() : style_;
+    if (screen.Width() != width_ || screen.Height() != height_ || style != style_) Refit();
+}
+
+void ScreenFitter::Refit() {
+    const platform::Screen& screen = GetEngine().GetScreen();
+    width_ = screen.Width();
+    height_ = screen.Height();
+    if (settings_.board) style_ = settings_.board->BoardStyle();
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    if (settings_.camera) FitCameraToBoard(*settings_.camera, style_, aspect, 1 - 2 * settings_.barShare);
+    // Text follows the bar height, but stays readable in a tiny window and modest in a huge one.
+    const float bar = static_cast<float>(height_) * settings_.barShare;
+    const int caption = std::clamp(static_cast<int>(bar * 0.24f), 9, 40);
+    const int value = std::clamp(static_cast<int>(bar * 0.36f), 11, 64);
+    for (auto& text : settings_.captions)
+        if (text) text->SetFontSize(caption);
+    for (auto& text : settings_.values)
+        if (text) text->SetFontSize(value);
+}
+
+}  // namespace verdel::app

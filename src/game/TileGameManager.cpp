@@ -1,0 +1,166 @@
+#include "TileGameManager.hpp"
+
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/NumberFormat.hpp"
+#include "platform/Physics.hpp"
+
+namespace verdel {
+
+using BoardStatus = LayoutBoardManager::BoardStatusValues;
+using Status = MahjongPiece::Status;
+
+void TileGameManager::Initialize() {
+    audsrc_ = GetComponent<platform::AudioSource>();
+    candidateOne_ = nullptr;
+    candidateTwo_ = nullptr;
+    hintsOne_ = nullptr;
+    hintsTwo_ = nullptr;
+    numAttempts_ = 0;
+    firstLoaded_ = true;
+    if (settings_.txtRemaining) settings_.txtRemaining->SetText("000");
+    if (settings_.txtDuration) settings_.txtDuration->SetText("0");
+    if (settings_.txtAttempts) settings_.txtAttempts->SetText("0");
+    if (settings_.btnRandomize) settings_.btnRandomize->SetInteractable(false);
+    if (settings_.btnHints) settings_.btnHints->SetInteractable(false);
+}
+
+void TileGameManager::OnFrame() {
+    LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    if (!board) return;
+    if (board->BoardStatus() == BoardStatus::Loaded && firstLoaded_) {
+        firstLoaded_ = false;
+        if (settings_.btnRandomize) settings_.btnRandomize->SetInteractable(true);
+    }
+    if (settings_.btnHints) settings_.btnHints->SetInteractable(board->BoardStatus() == BoardStatus::Playing);
+    const BoardStatus status = board->BoardStatus();
+    if (status != BoardStatus::Loaded && status != BoardStatus::Playing) return;
+    HandleTouch();
+    UpdateCounters();
+}
+
+void TileGameManager::HandleTouch() {
+    const auto& touches = GetEngine().GetInput().Touches();
+    if (touches.empty() || touches.front().phase != platform::TouchPhase::Began) return;
+    const platform::Camera* camera = platform::Camera::Main(GetEngine());
+    if (!camera) return;
+    const auto hit = GetEngine().GetPhysics().Raycast(camera->ScreenPointToRay(touches.front().position));
+    if (!hit || !hit->object) return;
+    MahjongPiece* tile = hit->object->Get<MahjongPiece>();
+    LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    if (!tile || !board->IsPieceAccessible(*tile)) return;
+    CleanUpHints();
+    AddCandidate(tile);
+    if (settings_.btnRandomize) settings_.btnRandomize->SetInteractable(false);
+}
+
+void TileGameManager::PlayOneShot(const platform::AudioClipPtr& clip) {
+    if (audsrc_ && clip) audsrc_->PlayOneShot(clip);
+}
+
+void TileGameManager::AddCandidate(MahjongPiece* candidate) {
+    if (!candidate) return;
+    LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    if (board && board->BoardStatus() == BoardStatus::Loaded) board->SetBoardStatus(BoardStatus::Playing);
+    switch (candidate->GetStatus()) {
+        case Status::Highlight:
+            // The selected tile touched again. (A hint tile is un-highlighted before this step, so only the
+            // selected tile can arrive here highlighted.)
+            PlayOneShot(settings_.sndDeselect);
+            candidate->SetStatus(Status::Normal);
+            candidateOne_ = nullptr;
+            candidateTwo_ = nullptr;
+            break;
+        case Status::Normal:
+            if (!candidateOne_) {
+                PlayOneShot(settings_.sndSelected);
+                candidateOne_ = candidate;
+                ++numAttempts_;
+                candidate->SetStatus(Status::Highlight);
+            } else if (!candidateTwo_) {
+                candidateTwo_ = candidate;
+                candidate->SetStatus(Status::Highlight);
+                if (CheckCandidateMatch()) CheckCompleted();
+            }
+            break;
+        case Status::Inactive: break;
+    }
+}
+
+bool TileGameManager::CheckCandidateMatch() {
+    MahjongPiece* one = candidateOne_.get();
+    MahjongPiece* two = candidateTwo_.get();
+    if (one && two) {
+        if (one->CheckMatching(*two)) {
+            PlayOneShot(settings_.sndMatching);
+            if (LayoutBoardManager* board = settings_.layoutBoardManager.get()) {
+                one->SetStatus(Status::Inactive);
+                two->SetStatus(Status::Inactive);
+                board->RemoveMahjongPiece(one);
+                board->RemoveMahjongPiece(two);
+                if (!board->CheckDeadLock()) board->SetBoardStatus(BoardStatus::Deadlocked);
+            }
+            candidateOne_ = nullptr;
+            candidateTwo_ = nullptr;
+            return true;
+        }
+        PlayOneShot(settings_.sndMismatched);
+        one->SetStatus(Status::Normal);
+        two->SetStatus(Status::Normal);
+    }
+    candidateOne_ = nullptr;
+    candidateTwo_ = nullptr;
+    return false;
+}
+
+bool TileGameManager::CheckCompleted() {
+    LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    if (!board) return false;
+    const BoardStatus status = board->BoardStatus();
+    if ((status == BoardStatus::Loaded || status == BoardStatus::Playing || status == BoardStatus::Deadlocked) &&
+        board->MahjongPiecesCount() <= 0) {
+        board->SetBoardStatus(BoardStatus::Completed);
+        return true;
+    }
+    return false;
+}
+
+void TileGameManager::UpdateCounters() {
+    LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    if (settings_.txtRemaining && board)
+        settings_.txtRemaining->SetText(platform::FormatNumber("{0:D3}", board->MahjongPiecesCount()));
+    if (settings_.txtDuration) {
+        settings_.txtDuration->SetText(board && board->TimeLapsed() > 0
+                                           ? platform::FormatNumber("{0:F0}", board->TimeLapsed())
+                                           : std::string("0"));
+    }
+    if (settings_.txtAttempts) settings_.txtAttempts->SetText(platform::FormatNumber("{0:D}", numAttempts_));
+}
+
+void TileGameManager::ShowHints() {
+    LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    if (!board) return;
+    hintsOne_ = board->GetHints(LayoutBoardManager::HintsOrder::First);
+    hintsTwo_ = board->GetHints(LayoutBoardManager::HintsOrder::Second);
+    if (hintsOne_ && hintsTwo_) {
+        hintsOne_->SetStatus(Status::Highlight);
+        hintsTwo_->SetStatus(Status::Highlight);
+    }
+    StartRoutine(DelayedCleanUpHints(settings_.hintsDisplayDuration));
+}
+
+platform::Routine TileGameManager::DelayedCleanUpHints(float delay) {
+    co_await platform::WaitRealSeconds{delay};
+    CleanUpHints();
+}
+
+void TileGameManager::CleanUpHints() {
+    // The selected tile stays highlighted even when it is also a hint tile: un-highlighting it would let a
+    // second touch compare the tile with itself.
+    for (platform::Ref<MahjongPiece>* hint : {&hintsOne_, &hintsTwo_})
+        if (MahjongPiece* tile = hint->get(); tile && tile != candidateOne_.get()) tile->SetStatus(Status::Normal);
+    hintsOne_ = nullptr;
+    hintsTwo_ = nullptr;
+}
+
+}  // namespace verdel

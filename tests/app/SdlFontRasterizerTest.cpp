@@ -1,0 +1,63 @@
+// The desktop font service: renders the installed faces, and reports a missing one instead of falling back
+// to whatever font fontconfig would offer.
+#include "platform/sdl/SdlFontRasterizer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace verdel::platform {
+namespace {
+
+int Ink(const GlyphBitmap& b) {
+    return static_cast<int>(
+        std::count_if(b.alpha.begin(), b.alpha.end(), [](std::uint8_t a) { return a > 128; }));
+}
+
+TEST(SdlFontRasterizer, RendersALineAtLineHeightWithTheBaselineInTheSameRow) {
+    SdlFontRasterizer fonts;
+    if (!fonts.Has(FontFace::Latin)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    auto low = fonts.Render(FontFace::Latin, "ace", 32);
+    auto tall = fonts.Render(FontFace::Latin, "Hg", 32);
+    auto empty = fonts.Render(FontFace::Latin, "", 32);
+    ASSERT_TRUE(low && tall && empty);
+    EXPECT_EQ(low->height, tall->height);
+    EXPECT_GE(low->height, 32);
+    EXPECT_EQ(low->alpha.size(), static_cast<std::size_t>(low->width) * low->height);
+    EXPECT_GT(Ink(*low), 50);
+    EXPECT_EQ(empty->width, 0);
+    EXPECT_EQ(empty->height, low->height);
+    // Bold is another face, with more ink.
+    auto bold = fonts.Render(FontFace::LatinBold, "ace", 32);
+    ASSERT_TRUE(bold);
+    EXPECT_GT(Ink(*bold), Ink(*low));
+    EXPECT_FALSE(fonts.Render(FontFace::Latin, "ace", 0));
+}
+
+TEST(SdlFontRasterizer, RendersChineseCharactersWithTheCjkFace) {
+    SdlFontRasterizer fonts;
+    if (!fonts.Has(FontFace::Cjk)) GTEST_SKIP() << "fonts-wqy-microhei is not installed";
+    auto wan = fonts.Render(FontFace::Cjk, "萬", 64);
+    ASSERT_TRUE(wan);
+    EXPECT_GT(Ink(*wan), 400);
+}
+
+TEST(SdlFontRasterizer, AMissingFamilyIsReportedOnceAndLeftOutRatherThanReplaced) {
+    SdlFontRasterizer::Faces faces;
+    faces.cjk.family = "Verdel No Such Family";
+    faces.cjk.debianPackage = "fonts-verdel-missing";
+    testing::internal::CaptureStderr();
+    SdlFontRasterizer fonts(faces);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("font 'Verdel No Such Family' not found (Debian package fonts-verdel-missing); tile "
+                       "characters are drawn without it"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(fonts.Has(FontFace::Cjk));
+    EXPECT_FALSE(fonts.Render(FontFace::Cjk, "萬", 40));
+    EXPECT_EQ(fonts.Has(FontFace::Latin), fonts.Render(FontFace::Latin, "E", 40).has_value());
+}
+
+}  // namespace
+}  // namespace verdel::platform

@@ -1,0 +1,271 @@
+// The play loop, driven as the player drives it: touches at the tiles' screen points through the camera.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "SceneFixture.hpp"
+
+namespace verdel {
+namespace {
+
+using Style = LayoutBoardManager::BoardTilingStyle;
+using BoardStatus = LayoutBoardManager::BoardStatusValues;
+using Status = MahjongPiece::Status;
+using Type = MahjongPiece::TileType;
+
+platform::AudioClipPtr Clip(const char* name) {
+    auto clip = std::make_shared<platform::AudioClip>();
+    clip->name = name;
+    clip->samples.assign(441, 0.1f);
+    return clip;
+}
+
+struct PlayFixture : testing::SceneFixture {
+    explicit PlayFixture(Style style = Style::Pyramid)
+        : SceneFixture(style, 0, 11, [](app::GameSceneOptions& o) {
+              o.sndSelected = Clip("selected");
+              o.sndDeselect = Clip("deselect");
+              o.sndMatching = Clip("matching");
+              o.sndMismatched = Clip("mismatched");
+              o.hintsDisplayDuration = 1.0f;
+          }) {
+        EXPECT_TRUE(RunUntilLoaded());
+        Frames(1);  // the controller's first sight of the loaded board
+    }
+    TileGameManager& Game() { return *handles.game; }
+    std::string Remaining() { return handles.hud.remaining->GetText(); }
+    std::string Moves() { return handles.hud.moves->GetText(); }
+    std::string Duration() { return handles.hud.duration->GetText(); }
+    std::vector<std::string> SoundsSince(std::size_t from) {
+        std::vector<std::string> names;
+        const auto& history = engine.GetAudio().History();
+        for (std::size_t i = from; i < history.size(); ++i) names.push_back(history[i].clipName);
+        return names;
+    }
+    // A free tile and a free partner that matches it (or not).
+    std::pair<MahjongPiece*, MahjongPiece*> FreePair(bool matching) {
+        std::vector<MahjongPiece*> free;
+        for (MahjongPiece* tile : Tiles())
+            if (Board().IsPieceAccessible(*tile) && tile->GetStatus() == Status::Normal) free.push_back(tile);
+        for (MahjongPiece* a : free)
+            for (MahjongPiece* b : free)
+                if (a != b && a->CheckMatching(*b) == matching) return {a, b};
+        return {nullptr, nullptr};
+    }
+    MahjongPiece* CoveredTile() {
+        for (MahjongPiece* tile : Tiles())
+            if (!Board().IsPieceAccessible(*tile)) return tile;
+        return nullptr;
+    }
+};
+
+TEST(TileGameManager, TouchOnACoveredTileChangesNothing) {
+    PlayFixture game;
+    // Slide a tile of the second layer half off the tile below: the lower tile shows, but its pivot stays
+    // covered, so it is not free.
+    MahjongPiece* lower = game.Tiles()[10];
+    const platform::Vec3 at = lower->Owner().LocalPosition();
+    MahjongPiece* upper = nullptr;
+    for (MahjongPiece* t : game.Tiles())
+        if (t->Owner().LocalPosition() == platform::Vec3{at.x, at.y, at.z - 1}) upper = t;
+    ASSERT_NE(upper, nullptr);
+    upper->Owner().SetLocalPosition({at.x + 0.6f, at.y, at.z - 1});
+    ASSERT_FALSE(game.Board().IsPieceAccessible(*lower));
+    const platform::Vec3 visible = lower->Owner().TransformPoint({-0.6f, 0, 0});
+    const platform::Vec3 screen = game.handles.camera->WorldToScreenPoint(visible);
+    const auto hit = game.engine.GetPhysics().Raycast(game.handles.camera->ScreenPointToRay({screen.x, screen.y}));
+    ASSERT_TRUE(hit && hit->object == &lower->Owner()) << "the touch lands on the lower tile";
+
+    const std::size_t sounds = game.SoundsPlayed();
+    game.backend.TouchAt({screen.x, screen.y});
+    game.Frames(2);
+    EXPECT_EQ(game.SoundsPlayed(), sounds);
+    EXPECT_EQ(lower->GetStatus(), Status::Normal);
+    EXPECT_EQ(upper->GetStatus(), Status::Normal);
+    EXPECT_EQ(game.Board().BoardStatus(), BoardStatus::Loaded);
+    EXPECT_TRUE(game.handles.hud.redeal->IsInteractable());
+    EXPECT_EQ(game.Moves(), "0");
+}
+
+TEST(TileGameManager, FirstTouchStartsPlayAndTouchingTheSelectedTileAgainDeselects) {
+    PlayFixture game;
+    EXPECT_TRUE(game.handles.hud.redeal->IsInteractable());
+    EXPECT_FALSE(game.handles.hud.hint->IsInteractable());
+    auto [tile, other] = game.FreePair(true);
+    ASSERT_NE(tile, nullptr);
+    const std::size_t sounds = game.SoundsPlayed();
+    game.Touch(*tile);
+    EXPECT_EQ(game.Board().BoardStatus(), BoardStatus::Playing);
+    EXPECT_EQ(game.Moves(), "1") << "in the same frame";
+    EXPECT_EQ(tile->GetStatus(), Status::Highlight);
+    EXPECT_FALSE(game.handles.hud.redeal->IsInteractable());
+    EXPECT_EQ(game.SoundsSince(sounds), std::vector<std::string>{"selected"});
+    game.Release();
+    EXPECT_TRUE(game.handles.hud.hint->IsInteractable()) << "from the next frame";
+
+    game.Touch(*tile);
+    game.Release();
+    EXPECT_EQ(tile->GetStatus(), Status::Normal);
+    EXPECT_EQ(game.Game().SelectedTile(), nullptr);
+    EXPECT_EQ(game.Moves(), "1");
+    EXPECT_EQ(game.SoundsSince(sounds), (std::vector<std::string>{"selected", "deselect"}));
+}
+
+TEST(TileGameManager, MatchingPairIsRemovedInTheSameFrameAndAMismatchReturnsBothToNormal) {
+    PlayFixture game;
+    auto [a, b] = game.FreePair(true);
+    ASSERT_NE(a, nullptr);
+    platform::Ref<MahjongPiece> ra = a, rb = b;
+    game.Touch(*a);
+    game.Release();
+    const std::size_t sounds = game.SoundsPlayed();
+    game.Touch(*b);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(game.Board().MahjongPiecesCount(), 142);
+    EXPECT_EQ(game.Remaining(), "142") << "the counter shows it in the same frame";
+    EXPECT_EQ(game.SoundsSince(sounds), std::vector<std::string>{"matching"});
+    game.Release();
+
+    auto [c, d] = game.FreePair(false);
+    ASSERT_NE(c, nullptr);
+    game.Touch(*c);
+    game.Release();
+    const std::size_t before = game.SoundsPlayed();
+    game.Touch(*d);
+    game.Release();
+    EXPECT_EQ(c->GetStatus(), Status::Normal);
+    EXPECT_EQ(d->GetStatus(), Status::Normal);
+    EXPECT_EQ(game.Game().SelectedTile(), nullptr);
+    EXPECT_EQ(game.SoundsSince(before), std::vector<std::string>{"mismatched"});
+    EXPECT_EQ(game.Moves(), "2") << "a mismatched pair is one move";
+}
+
+TEST(TileGameManager, LastPairCompletesAndAHopelessBoardDeadlocks) {
+    {
+        PlayFixture game(Style::Flat);
+        auto [a, b] = game.FreePair(true);
+        game.KeepOnly([&](const MahjongPiece& t) { return &t == a || &t == b; });
+        game.Touch(*a);
+        game.Release();
+        game.Touch(*b);
+        EXPECT_EQ(game.Board().BoardStatus(), BoardStatus::Completed);
+        EXPECT_EQ(game.Remaining(), "000");
+    }
+    {
+        PlayFixture game(Style::Flat);
+        // One matching pair and two tiles that match nothing.
+        std::size_t kept = 0;
+        game.KeepOnly([&](const MahjongPiece&) { return kept++ < 4; });
+        auto tiles = game.Tiles();
+        const std::pair<Type, int> faces[] = {{Type::Coin, 1}, {Type::Coin, 1}, {Type::Chain, 2}, {Type::Coin, 3}};
+        for (int i = 0; i < 4; ++i) tiles[i]->SetTile(faces[i].first, faces[i].second);
+        MahjongPiece *a = tiles[0], *b = tiles[1], *c = tiles[2];
+        game.Touch(*a);
+        game.Release();
+        game.Touch(*b);
+        EXPECT_EQ(game.Board().BoardStatus(), BoardStatus::Deadlocked);
+        EXPECT_EQ(game.Remaining(), "002");
+        game.Release();
+        const float stopped = game.Board().TimeLapsed();
+        const std::size_t sounds = game.SoundsPlayed();
+        game.Touch(*c);
+        game.Frames(60);
+        EXPECT_EQ(c->GetStatus(), Status::Normal) << "touches are ignored once the game is over";
+        EXPECT_EQ(game.SoundsPlayed(), sounds);
+        EXPECT_EQ(game.Board().TimeLapsed(), stopped);
+        EXPECT_EQ(game.Remaining(), "002");
+    }
+}
+
+TEST(TileGameManager, HintsShowForTheirRealTimeEvenWhenGameTimeStands) {
+    PlayFixture game;
+    game.handles.game->ShowHints();
+    for (MahjongPiece* t : game.Tiles()) EXPECT_EQ(t->GetStatus(), Status::Normal) << "no hint before a removal";
+    auto [a, b] = game.FreePair(true);
+    game.Touch(*a);
+    game.Release();
+    game.Touch(*b);
+    game.Release();
+    game.engine.GetTime().SetTimeScale(0);
+    game.handles.hud.hint->Click();
+    MahjongPiece* one = game.Board().GetHints(LayoutBoardManager::HintsOrder::First);
+    MahjongPiece* two = game.Board().GetHints(LayoutBoardManager::HintsOrder::Second);
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->GetStatus(), Status::Highlight);
+    EXPECT_EQ(two->GetStatus(), Status::Highlight);
+    game.Frames(54);  // 0.9 s
+    EXPECT_EQ(one->GetStatus(), Status::Highlight);
+    game.Frames(7);
+    EXPECT_EQ(one->GetStatus(), Status::Normal);
+    EXPECT_EQ(two->GetStatus(), Status::Normal);
+
+    // A touch on a free tile clears the hint at once.
+    game.handles.hud.hint->Click();
+    MahjongPiece* other = nullptr;
+    for (MahjongPiece* t : game.Tiles())
+        if (t != one && t != two && game.Board().IsPieceAccessible(*t)) other = t;
+    game.Touch(*other);
+    EXPECT_EQ(one->GetStatus(), Status::Normal);
+    EXPECT_EQ(two->GetStatus(), Status::Normal);
+    EXPECT_EQ(other->GetStatus(), Status::Highlight);
+}
+
+TEST(TileGameManager, SelectedTileThatIsAlsoAHintStaysSelectedAndIsNeverComparedWithItself) {
+    PlayFixture game;
+    auto [a, b] = game.FreePair(true);
+    game.Touch(*a);
+    game.Release();
+    game.Touch(*b);
+    game.Release();
+    MahjongPiece* one = game.Board().GetHints(LayoutBoardManager::HintsOrder::First);
+    MahjongPiece* two = game.Board().GetHints(LayoutBoardManager::HintsOrder::Second);
+    game.Touch(*one);  // select a hint tile, then ask for the hint
+    game.Release();
+    game.handles.game->ShowHints();
+    game.Frames(70);  // the hint clears itself
+    EXPECT_EQ(one->GetStatus(), Status::Highlight) << "the selected tile keeps its highlight";
+    EXPECT_EQ(two->GetStatus(), Status::Normal);
+    EXPECT_EQ(game.Game().SelectedTile(), one);
+    const int remaining = game.Board().MahjongPiecesCount();
+    game.Touch(*one);  // touching it again deselects; it is not matched with itself
+    game.Release();
+    EXPECT_EQ(one->GetStatus(), Status::Normal);
+    EXPECT_EQ(game.Board().MahjongPiecesCount(), remaining);
+}
+
+TEST(TileGameManager, CountersFormatTheirNumbers) {
+    PlayFixture game(Style::Flat);
+    EXPECT_EQ(game.Remaining(), "144");
+    EXPECT_EQ(game.Moves(), "0");
+    EXPECT_EQ(game.Duration(), "0");
+    game.Frames(static_cast<int>(std::lround(12.4 * 60)));
+    EXPECT_EQ(game.Duration(), "12");
+    std::size_t kept = 0;
+    game.KeepOnly([&](const MahjongPiece&) { return kept++ < 8; });
+    game.Frames(1);
+    EXPECT_EQ(game.Remaining(), "008");
+}
+
+TEST(TileGameManager, StrayTouchesAreIgnoredSafely) {
+    PlayFixture game;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const platform::Vec2 points[] = {{-50, -50}, {1e9f, 1e9f}, {270, 5}, {nan, 3}, {-1e30f, 1e30f}};
+    for (platform::Vec2 p : points) {
+        game.backend.TouchAt(p);
+        game.Frames(2);
+    }
+    // Two tiles and many fingers in one frame: only the first touch counts.
+    auto [a, b] = game.FreePair(true);
+    for (int finger = 0; finger < 12; ++finger)
+        game.backend.BeginTouch(finger, finger == 0 ? game.ScreenPointOf(*a) : game.ScreenPointOf(*b));
+    game.Frames(1);
+    EXPECT_EQ(a->GetStatus(), Status::Highlight);
+    EXPECT_EQ(b->GetStatus(), Status::Normal);
+    EXPECT_EQ(game.Board().MahjongPiecesCount(), 144);
+}
+
+}  // namespace
+}  // namespace verdel

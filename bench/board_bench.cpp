@@ -44,6 +44,31 @@ void DealOf144Tiles(benchmark::State& state) {
 }
 BENCHMARK(DealOf144Tiles);
 
+void CheckDeadLockOnFullPyramid(benchmark::State& state) {
+    LoadedBoard board(LayoutBoardManager::BoardTilingStyle::Pyramid);
+    for (auto _ : state) benchmark::DoNotOptimize(board.handles.board->CheckDeadLock());
+}
+BENCHMARK(CheckDeadLockOnFullPyramid);
+
+// A frame in which the player touches a free tile: ray cast, free-tile test, selection, counters. Every
+// second touch deselects the tile again, so the board stays the same.
+void FrameWithTouchOnATile(benchmark::State& state) {
+    LoadedBoard board(LayoutBoardManager::BoardTilingStyle::Pyramid);
+    board.engine.Frame(1.0 / 60);
+    const MahjongPiece& tile = *board.handles.board->Pieces().back();
+    const platform::Vec3 p = board.handles.camera->WorldToScreenPoint(tile.Owner().WorldPosition());
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.backend.TouchAt({p.x, p.y});
+        state.ResumeTiming();
+        board.engine.Frame(1.0 / 60);  // the touch begins
+        state.PauseTiming();
+        board.engine.Frame(1.0 / 60);  // and ends
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FrameWithTouchOnATile);
+
 }  // namespace
 
 BENCHMARK_MAIN();

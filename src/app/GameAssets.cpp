@@ -16,6 +16,18 @@ const GameAssets& GameAssets::Shared() {
     return assets;
 }
 
+const GameAssets& GameAssets::Headless() {
+    static const GameAssets assets = [] {
+        GameAssets made;
+        for (int i = 0; i < kTileFaceCount; ++i)
+            made.faces.push_back(std::make_shared<platform::Texture>(
+                "face " + std::to_string(i), 1, 1, platform::PackRgba(static_cast<std::uint8_t>(i * 6), 0, 0)));
+        made.sounds = MakeSoundLibrary(MusicGeneration::Skip);
+        return made;
+    }();
+    return assets;
+}
+
 std::shared_future<std::vector<platform::AudioClipPtr>> GameAssets::Music() {
     static const std::shared_future<std::vector<platform::AudioClipPtr>> music = ComposeMusicInBackground().share();
     return music;

@@ -19,6 +19,9 @@ struct GameAssets {
 
     // Made on first use; a missing font is reported once, on stderr.
     static const GameAssets& Shared();
+    // For runs that draw nothing (headless): the real sound effects, and for the faces one-pixel textures
+    // named after each face, which tell the faces apart without the cost of drawing 42 pictures.
+    static const GameAssets& Headless();
     // The music playlist, composed on other threads from the first call on (it takes longer than the rest
     // of the start-up together, so the window opens without waiting for it).
     static std::shared_future<std::vector<platform::AudioClipPtr>> Music();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Hud.hpp"
+#include "app/TileFaceArt.hpp"
 #include "app/TileLook.hpp"
 #include "board/LayoutBoardManager.hpp"
 #include "game/TileGameManager.hpp"
@@ -32,9 +33,12 @@ struct GameSceneOptions {
     float hintsDisplayDuration = 1.0f;
 };
 
-// Image offsets of each tile type in the face list.
+// Image offsets of each tile type in the face list: characters are the ten-thousand suit, bamboo the chain
+// suit, dots the coin suit, and the winds and dragons the grade tiles.
 struct FaceOffsets {
-    static constexpr int TenThousand = 0, Chain = 9, Coin = 18, Grade = 27, Season = 34, Flower = 38, Count = 42;
+    static constexpr int TenThousand = kCharacterFacesOffset, Chain = kBambooFacesOffset, Coin = kDotFacesOffset,
+                         Grade = kHonourFacesOffset, Season = kSeasonFacesOffset, Flower = kFlowerFacesOffset,
+                         Count = kTileFaceCount;
 };
 
 struct GameSceneHandles {

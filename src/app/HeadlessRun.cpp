@@ -89,7 +89,7 @@ int Autoplay(platform::Engine& engine, platform::HeadlessBackend& backend, const
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err) {
     platform::Engine engine(options.seed);
     platform::HeadlessBackend backend;
-    const GameAssets& assets = GameAssets::Shared();
+    const GameAssets& assets = GameAssets::Headless();
     GameSceneOptions scene;
     scene.style = options.style;
     scene.tileCreateInterval = options.fast ? 0.0f : 0.05f;

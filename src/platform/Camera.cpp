@@ -1,5 +1,7 @@
 #include "Camera.hpp"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "Engine.hpp"
@@ -15,10 +17,14 @@ constexpr float kMinViewDepth = 1e-6f;
 }  // namespace
 
 Camera* Camera::Main(Engine& engine) {
-    for (Camera* camera : engine.FindAll<Camera>())
+    for (Camera* camera : engine.Cameras())
         if (camera->IsMain() && camera->IsActiveAndEnabled()) return camera;
     return nullptr;
 }
+
+void Camera::OnEnterScene() { GetEngine().Cameras().push_back(this); }
+
+void Camera::OnLeaveScene() { std::erase(GetEngine().Cameras(), this); }
 
 float Camera::Aspect() const {
     const Screen& screen = GetEngine().GetScreen();

@@ -50,6 +50,10 @@ public:
     // w = the view-space z.
     Mat4 ProjectionMatrix() const;
 
+protected:
+    void OnEnterScene() override;
+    void OnLeaveScene() override;
+
 private:
     Settings settings_;
 };

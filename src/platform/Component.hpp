@@ -56,7 +56,8 @@ protected:
     // Lifecycle steps, overridden by components that need them.
     virtual void OnCreated() {}
     virtual void OnStart() {}
-    virtual void OnFrame() {}
+    // Components that do not override it are called once and then left out of the frame calls.
+    virtual void OnFrame() { wantsFrame_ = false; }
     virtual void OnDestroyed() {}
     virtual void OnBecameVisible() {}
     // Engine-side registration of services (colliders, cameras, audio sources) while in the scene.
@@ -73,6 +74,7 @@ private:
     bool started_ = false;
     bool inScene_ = false;
     bool startQueued_ = false;
+    bool wantsFrame_ = true;
     std::size_t registryIndex_ = 0;
 };
 

@@ -318,7 +318,7 @@ void Engine::Frame(double realDeltaSeconds) {
     const std::size_t count = registry_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = registry_[i];
-        if (!component || !component->started_ || !component->IsActiveAndEnabled()) continue;
+        if (!component || !component->wantsFrame_ || !component->started_ || !component->IsActiveAndEnabled()) continue;
         component->OnFrame();
         FlushStarts();
     }

@@ -37,6 +37,8 @@
 namespace verdel::platform {
 
 class PreferencesStore;
+class Camera;
+class RectLayout;
 
 // Fills in the input before a frame (a window's event pump, or a script in tests).
 class InputSource {
@@ -74,6 +76,10 @@ public:
     std::uint64_t TransformVersion() const { return transformVersion_; }
     // The voices that play; AudioSource components play through it.
     AudioMixer& GetAudio() { return audio_; }
+    // The cameras in the scene, in the order they entered it (cameras keep this list themselves).
+    std::vector<Camera*>& Cameras() { return cameras_; }
+    // The screen widgets' layouts in the scene (the layouts keep this list themselves).
+    std::vector<RectLayout*>& Layouts() { return layouts_; }
     RoutineScheduler& Routines() { return routines_; }
     // The preferences store; an in-memory one unless a backend installed a database.
     PreferencesStore& Preferences() { return *preferences_; }
@@ -161,6 +167,8 @@ private:
     Physics physics_{transformVersion_};
     AudioMixer audio_;
     WidgetInput widgetInput_;
+    std::vector<Camera*> cameras_;
+    std::vector<RectLayout*> layouts_;
     RoutineScheduler routines_;
     std::unique_ptr<PreferencesStore> preferences_;
     InputSource* inputSource_ = nullptr;

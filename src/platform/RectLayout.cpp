@@ -1,15 +1,25 @@
 #include "RectLayout.hpp"
 
+#include <algorithm>
+
 #include "Engine.hpp"
 
 namespace verdel::platform {
 
 namespace {
 
-void CollectWidgets(SceneObject& object, std::vector<RectLayout*>& out) {
-    if (!object.IsAlive() || !object.ActiveSelf()) return;
-    if (RectLayout* layout = object.Get<RectLayout>()) out.push_back(layout);
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectWidgets(object.Child(i), out);
+// The object's place in the scene tree: its root's index, then the index of each child on the way down.
+void TreePath(const SceneObject& object, Engine& engine, std::vector<std::size_t>& path) {
+    path.clear();
+    const SceneObject* node = &object;
+    for (; node->Parent(); node = node->Parent()) {
+        const SceneObject& parent = *node->Parent();
+        for (std::size_t i = 0; i < parent.ChildCount(); ++i)
+            if (&parent.Child(i) == node) path.push_back(i);
+    }
+    for (std::size_t i = 0; i < engine.RootCount(); ++i)
+        if (&engine.Root(i) == node) path.push_back(i);
+    std::reverse(path.begin(), path.end());
 }
 
 }  // namespace
@@ -54,9 +64,24 @@ void RectLayout::SetSizeWithCurrentAnchors(Axis axis, float size) {
         settings_.sizeDelta.y = size - parent.height * (settings_.anchorMax.y - settings_.anchorMin.y);
 }
 
+void RectLayout::OnEnterScene() { GetEngine().Layouts().push_back(this); }
+
+void RectLayout::OnLeaveScene() { std::erase(GetEngine().Layouts(), this); }
+
 std::vector<RectLayout*> RectLayout::InDrawOrder(Engine& engine) {
+    // Depth-first hierarchy order, from the layouts' own list rather than a walk of the whole scene (which
+    // holds far more tiles than widgets).
+    std::vector<std::pair<std::vector<std::size_t>, RectLayout*>> keyed;
+    for (RectLayout* layout : engine.Layouts()) {
+        if (!layout->IsAlive() || !layout->Owner().ActiveInHierarchy()) continue;
+        keyed.emplace_back();
+        TreePath(layout->Owner(), engine, keyed.back().first);
+        keyed.back().second = layout;
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<RectLayout*> widgets;
-    for (std::size_t i = 0; i < engine.RootCount(); ++i) CollectWidgets(engine.Root(i), widgets);
+    widgets.reserve(keyed.size());
+    for (auto& [path, layout] : keyed) widgets.push_back(layout);
     return widgets;
 }
 

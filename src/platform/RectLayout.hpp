@@ -61,6 +61,10 @@ public:
     // The widgets of the scene on objects active in the hierarchy, in drawing order (topmost last).
     static std::vector<RectLayout*> InDrawOrder(Engine& engine);
 
+protected:
+    void OnEnterScene() override;
+    void OnLeaveScene() override;
+
 private:
     // The parent's screen rectangle, or the whole screen.
     PixelRect ParentRect() const;

@@ -1,0 +1,283 @@
+#include "SceneMesher.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BoxCollider.hpp"
+#include "Camera.hpp"
+#include "Engine.hpp"
+#include "Renderer.hpp"
+#include "StateHash.hpp"
+
+namespace verdel::platform {
+
+namespace {
+
+// The box's corners: bit 0 of the index picks +x, bit 1 +y, bit 2 +z.
+constexpr int kBoxFaces[6][4] = {
+    {0, 1, 3, 2},  // -z, the front as the camera sees a tile
+    {4, 6, 7, 5},  // +z
+    {0, 2, 6, 4},  // -x
+    {1, 5, 7, 3},  // +x
+    {0, 4, 5, 1},  // -y
+    {2, 3, 7, 6},  // +y
+};
+constexpr Vec3 kBoxNormals[6] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
+
+float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Brightness of a face with this outward world normal under the fixed light.
+float Shade(Vec3 normal) {
+    static const Vec3 towards = Normalized(SceneMesher::kTowardsLight);
+    static const float front = Dot(Vec3{0, 0, -1}, towards);
+    const float diffuse = std::max(0.0f, Dot(normal, towards)) / front;
+    return std::min(1.0f, SceneMesher::kAmbient + (1 - SceneMesher::kAmbient) * diffuse);
+}
+
+struct WorldTransform {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    Vec3 Apply(Vec3 local) const { return position + rotation.Rotate(Scale(scale, local)); }
+    // The world direction of a local face normal (its orientation only; mirrored by negative scales).
+    Vec3 Facing(Vec3 localNormal) const {
+        return rotation.Rotate(
+            {localNormal.x * Sign(scale.x), localNormal.y * Sign(scale.y), localNormal.z * Sign(scale.z)});
+    }
+};
+
+WorldTransform TransformOf(const SceneObject& object) {
+    return {object.WorldPosition(), object.WorldRotation(), object.WorldScale()};
+}
+
+void HashObject(const SceneObject& object, StateHash& hash) {
+    if (!object.IsAlive() || !object.ActiveSelf()) return;
+    hash.Add(&object);
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component& component = object.ComponentAt(i);
+        if (!component.IsAlive()) continue;
+        if (const auto* renderer = dynamic_cast<const Renderer*>(&component)) {
+            const Material& material = renderer->GetMaterial();
+            hash.Add(renderer).Add(renderer->Enabled()).Add(renderer->Visible()).Add(material.Revision());
+            if (const TexturePtr& texture = material.MainTexture())
+                hash.Add(texture.get()).Add(texture->revision);
+        } else if (const auto* camera = dynamic_cast<const Camera*>(&component)) {
+            const Camera::Settings& s = camera->GetSettings();
+            hash.Add(camera).Add(camera->Enabled()).Add(s.fieldOfViewDeg).Add(s.nearClip).Add(s.farClip);
+            hash.Add(s.background).Add(s.isMain);
+        } else if (dynamic_cast<const BoxCollider*>(&component)) {
+            hash.Add(&component);  // it groups the renderers below it into one body
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) HashObject(object.Child(i), hash);
+}
+
+}  // namespace
+
+std::uint64_t SceneMesher::Revision(Engine& engine) {
+    StateHash hash;
+    hash.Add(engine.TransformVersion()).Add(engine.GetScreen().Width()).Add(engine.GetScreen().Height());
+    for (std::size_t i = 0; i < engine.RootCount(); ++i) HashObject(engine.Root(i), hash);
+    return hash.Value();
+}
+
+int SceneMesher::BodyOf(const SceneObject& object) {
+    auto [it, added] = bodyIndex_.try_emplace(&object, static_cast<int>(collected_.size()));
+    if (added) collected_.push_back({&object, 0, 0, {}, {}});
+    return it->second;
+}
+
+void SceneMesher::Collect(const SceneObject& object, int colliderBody) {
+    if (!object.IsAlive() || !object.ActiveSelf()) return;
+    if (object.Get<BoxCollider>()) colliderBody = BodyOf(object);
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const auto* renderer = dynamic_cast<const Renderer*>(&object.ComponentAt(i));
+        if (!renderer || !renderer->IsAlive() || !renderer->Enabled() || !renderer->Visible()) continue;
+        const int body = colliderBody >= 0 ? colliderBody : BodyOf(object);
+        (renderer->Shape() == MeshShape::Box ? collected_[body].boxes : collected_[body].quads)
+            .push_back(renderer);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i), colliderBody);
+}
+
+void SceneMesher::EnsureAtlas(const std::vector<int>& order) {
+    textures_.clear();
+    bool complete = true;
+    for (int b : order)
+        for (const Renderer* quad : collected_[b].quads) {
+            const TexturePtr& texture = quad->GetMaterial().MainTexture();
+            if (!texture || std::find(textures_.begin(), textures_.end(), texture) != textures_.end())
+                continue;
+            textures_.push_back(texture);
+            complete = complete && atlas_.Holds(*texture);
+        }
+    // Pictures that stopped being drawn stay in the atlas until it is rebuilt for a new one.
+    if (complete) return;
+    if (!atlas_.Rebuild(textures_, maxAtlasSize_)) {
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "scene pictures do not fit one %d texel texture; some draw untextured\n",
+                         maxAtlasSize_);
+        told = true;
+    }
+}
+
+void SceneMesher::Build(Engine& engine) {
+    vertices_.clear();
+    indices_.clear();
+    bodies_.clear();
+    collected_.clear();
+    bodyIndex_.clear();
+    const Camera* camera = Camera::Main(engine);
+    background_ = camera ? camera->Background() : Color{0, 0, 0, 1};
+    background_.a = 1;
+    if (!camera) return;
+
+    for (std::size_t i = 0; i < engine.RootCount(); ++i) Collect(engine.Root(i), -1);
+
+    const Mat4 view = camera->ViewMatrix();
+    const Mat4 viewProjection = camera->ProjectionMatrix() * view;
+    const float nearClip = camera->GetSettings().nearClip;
+    const float farClip = camera->GetSettings().farClip;
+    const Vec3 eye = camera->Owner().WorldPosition();
+    const float width = static_cast<float>(engine.GetScreen().Width());
+    const float height = static_cast<float>(engine.GetScreen().Height());
+
+    std::vector<int> order;
+    for (int b = 0; b < static_cast<int>(collected_.size()); ++b) {
+        BodyInfo& body = collected_[b];
+        const Vec3 pivot = view.TransformPoint(body.object->WorldPosition());
+        if (pivot.z < nearClip || pivot.z > farClip) continue;  // behind the near plane, or too far
+        body.depth = std::round(pivot.z * 100.0f) / 100.0f;
+        body.lateral = std::fabs(pivot.x) + std::fabs(pivot.y);
+        order.push_back(b);
+    }
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        const BodyInfo& x = collected_[a];
+        const BodyInfo& y = collected_[b];
+        if (x.depth != y.depth) return x.depth > y.depth;
+        return x.lateral > y.lateral;
+    });
+    EnsureAtlas(order);
+
+    // Projects four world corners; false when one lies on or behind the camera's plane.
+    auto project = [&](const Vec3(&corners)[4], Vec2(&screen)[4]) {
+        for (int i = 0; i < 4; ++i) {
+            float w = 0;
+            const Vec3 ndc = viewProjection.TransformPoint(corners[i], &w);
+            if (!(w > nearClip * 0.5f)) return false;
+            screen[i] = {(ndc.x + 1) * 0.5f * width, (1 - ndc.y) * 0.5f * height};
+        }
+        return true;
+    };
+    // The face's outward world normal, or false when it is degenerate or turned away from the camera.
+    auto facing = [&](const Vec3(&corners)[4], Vec3 orientation, Vec3& normal) {
+        normal = Cross(corners[1] - corners[0], corners[3] - corners[0]);
+        const float length = Length(normal);
+        if (!(length > 1e-12f)) return false;
+        normal = normal / length;
+        if (Dot(normal, orientation) < 0) normal = -normal;
+        const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+        return Dot(normal, centre - eye) < 0;
+    };
+    auto emit = [&](const Vec2(&screen)[4], const Vec2(&uv)[4], Color color) {
+        const int first = static_cast<int>(vertices_.size());
+        for (int i = 0; i < 4; ++i)
+            vertices_.push_back(
+                {screen[i], ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a), uv[i]});
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+    };
+    auto lit = [](const Material& material, Color base, float shade) {
+        Color color{base.r * shade, base.g * shade, base.b * shade, base.a};
+        if (material.IsKeywordEnabled("_EMISSION")) {
+            const Color glow = material.GetColor("_EmissionColor");
+            color.r += glow.r;
+            color.g += glow.g;
+            color.b += glow.b;
+        }
+        return color;
+    };
+
+    const Vec2 white = atlas_.WhiteUv();
+    const Vec2 whiteUv[4] = {white, white, white, white};
+    for (int b : order) {
+        const BodyInfo& body = collected_[b];
+        MeshBody out{body.object, 0, {}, indices_.size(), 0};
+        const std::size_t firstVertex = vertices_.size();
+        for (const Renderer* box : body.boxes) {
+            const Material& material = box->GetMaterial();
+            const Color base = material.GetColor("_Color");
+            if (!(base.a > 0)) continue;
+            const WorldTransform transform = TransformOf(box->Owner());
+            const Vec3 half = box->Size() * 0.5f;
+            Vec3 corners[8];
+            for (int c = 0; c < 8; ++c)
+                corners[c] = transform.Apply(
+                    {c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z});
+            for (int f = 0; f < 6; ++f) {
+                const Vec3 face[4] = {corners[kBoxFaces[f][0]], corners[kBoxFaces[f][1]],
+                                      corners[kBoxFaces[f][2]], corners[kBoxFaces[f][3]]};
+                Vec3 normal;
+                Vec2 screen[4];
+                if (!facing(face, transform.Facing(kBoxNormals[f]), normal) || !project(face, screen))
+                    continue;
+                emit(screen, whiteUv, lit(material, base, Shade(normal)));
+            }
+        }
+        for (const Renderer* quad : body.quads) {
+            const Material& material = quad->GetMaterial();
+            const TexturePtr& texture = material.MainTexture();
+            // Without a colour a textured quad shows its picture as it is; an untextured one is black.
+            const Color base = material.HasProperty("_Color")
+                                   ? material.GetColor("_Color")
+                                   : (texture ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
+            if (!(base.a > 0)) continue;
+            const WorldTransform transform = TransformOf(quad->Owner());
+            const float hx = quad->Size().x * 0.5f, hy = quad->Size().y * 0.5f;
+            // Top-left, top-right, bottom-right, bottom-left as the camera sees the quad's front.
+            const Vec3 corners[4] = {transform.Apply({-hx, hy, 0}), transform.Apply({hx, hy, 0}),
+                                     transform.Apply({hx, -hy, 0}), transform.Apply({-hx, -hy, 0})};
+            Vec3 normal;
+            Vec2 screen[4];
+            if (!facing(corners, transform.Facing({0, 0, -1}), normal) || !project(corners, screen)) continue;
+            const TextureAtlas::Region* region = nullptr;
+            if (texture) {
+                const Vec2 top = screen[1] - screen[0], side = screen[3] - screen[0];
+                region = atlas_.Find(*texture, std::hypot(top.x, top.y), std::hypot(side.x, side.y));
+            }
+            if (region) {
+                const Vec2 uv[4] = {{region->u0, region->v0},
+                                    {region->u1, region->v0},
+                                    {region->u1, region->v1},
+                                    {region->u0, region->v1}};
+                emit(screen, uv, lit(material, base, Shade(normal)));
+            } else {
+                emit(screen, whiteUv, lit(material, base, Shade(normal)));
+            }
+        }
+        out.indexCount = indices_.size() - out.firstIndex;
+        if (out.indexCount == 0) continue;
+        StateHash hash;
+        float minX = vertices_[firstVertex].position.x, maxX = minX;
+        float minY = vertices_[firstVertex].position.y, maxY = minY;
+        for (std::size_t v = firstVertex; v < vertices_.size(); ++v) {
+            const MeshVertex& vertex = vertices_[v];
+            hash.Add(vertex.position).Add(vertex.uv);
+            hash.Add(static_cast<std::uint64_t>(vertex.r | vertex.g << 8 | vertex.b << 16 |
+                                                static_cast<std::uint32_t>(vertex.a) << 24));
+            minX = std::min(minX, vertex.position.x);
+            maxX = std::max(maxX, vertex.position.x);
+            minY = std::min(minY, vertex.position.y);
+            maxY = std::max(maxY, vertex.position.y);
+        }
+        out.hash = hash.Add(atlas_.Revision()).Value();
+        out.bounds = {minX, minY, maxX - minX, maxY - minY};
+        bodies_.push_back(out);
+    }
+}
+
+}  // namespace verdel::platform

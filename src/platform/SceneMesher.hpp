@@ -1,0 +1,88 @@
+// Turns the scene into 2D triangles through the main camera, on the CPU, for backends that draw with a 2D
+// renderer: box and quad renderers become lit, coloured (and for quads textured) triangles in screen pixels,
+// ordered far to near (painter's algorithm, no depth buffer), all sampling one texture atlas so a backend
+// draws the whole scene in one call.
+//
+// Order: renderers are grouped into bodies, the nearest ancestor-or-self object with a BoxCollider (else the
+// renderer's own object). Bodies draw by the view depth of their pivot, farthest first (rounded to 0.01 so a
+// whole layer of tiles ties), then by lateral distance from the view axis (|x| + |y| in view space),
+// farthest first, so the side faces of outer tiles end up under their inner neighbours. Within a body: its
+// boxes' visible faces, then its quads, each in hierarchy order.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "Math.hpp"
+#include "RectLayout.hpp"
+#include "TextureAtlas.hpp"
+
+namespace verdel::platform {
+
+class Engine;
+class Renderer;
+class SceneObject;
+
+// One corner of a triangle: screen pixels (top-left origin, y down), 8-bit colour, atlas coordinates.
+struct MeshVertex {
+    Vec2 position;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    Vec2 uv;
+};
+
+// The triangles of one body, for backends that redraw only what changed: `hash` covers its vertices.
+struct MeshBody {
+    const SceneObject* object = nullptr;
+    std::uint64_t hash = 0;
+    PixelRect bounds;  // of its triangles on the screen
+    std::size_t firstIndex = 0, indexCount = 0;
+};
+
+class SceneMesher {
+public:
+    // The fixed light: the direction towards it (from the upper left, on the camera's side of the board),
+    // and the share of light every face gets. Faces facing the camera straight on come out at full colour.
+    static constexpr Vec3 kTowardsLight{-0.45f, 0.55f, -1.0f};
+    static constexpr float kAmbient = 0.42f;
+
+    // Changes whenever something that affects the scene's image changes: renderers (materials, their
+    // textures, visibility), objects (activation, transforms, creation and destruction), the main camera's
+    // settings and the screen size. Equal scenes give equal numbers. Walks the scene without allocating.
+    static std::uint64_t Revision(Engine& engine);
+
+    // Builds the triangles of the current scene; the atlas is rebuilt when the set of textures changed.
+    void Build(Engine& engine);
+
+    const std::vector<MeshVertex>& Vertices() const { return vertices_; }
+    const std::vector<int>& Indices() const { return indices_; }
+    const std::vector<MeshBody>& Bodies() const { return bodies_; }
+    // The main camera's background colour (opaque black without a main camera).
+    Color Background() const { return background_; }
+    const TextureAtlas& Atlas() const { return atlas_; }
+    // The largest atlas side the backend can use (its renderer's texture limit).
+    void SetMaxAtlasSize(int texels) { maxAtlasSize_ = texels; }
+
+private:
+    struct BodyInfo {
+        const SceneObject* object;
+        float depth;
+        float lateral;
+        std::vector<const Renderer*> boxes, quads;
+    };
+    void Collect(const SceneObject& object, int colliderBody);
+    int BodyOf(const SceneObject& object);
+    void EnsureAtlas(const std::vector<int>& order);
+
+    TextureAtlas atlas_;
+    int maxAtlasSize_ = 4096;
+    std::vector<MeshVertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<MeshBody> bodies_;
+    Color background_{0, 0, 0, 1};
+    std::vector<BodyInfo> collected_;
+    std::unordered_map<const SceneObject*, int> bodyIndex_;
+    std::vector<TexturePtr> textures_;
+};
+
+}  // namespace verdel::platform

@@ -1,0 +1,54 @@
+// Packs pictures into one texture so that a whole scene draws with a single texture. Each picture comes with
+// smaller copies of itself (each sqrt(2) smaller than the last), so a picture drawn small on the screen uses
+// the copy nearest its size there and stays sharp without aliasing, even with nearest-texel sampling.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "Math.hpp"
+#include "Texture.hpp"
+
+namespace verdel::platform {
+
+class TextureAtlas {
+public:
+    // Where one copy of a picture lies in the atlas, in texture coordinates (0 to 1).
+    struct Region {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        int width = 0, height = 0;  // of the copy, in texels
+    };
+
+    TextureAtlas();
+
+    // True when the atlas holds the picture at its current revision.
+    bool Holds(const Texture& texture) const;
+    // Packs exactly these pictures (distinct, non-null) into a new atlas, each no larger than `maxSize`
+    // texels on a side. Pictures that do not fit are left out (and draw untextured); returns false then.
+    bool Rebuild(const std::vector<TexturePtr>& textures, int maxSize);
+
+    // The copy of a picture that is nearest in size to drawing it `screenWidth` x `screenHeight` pixels;
+    // nullptr when the atlas does not hold it.
+    const Region* Find(const Texture& texture, float screenWidth, float screenHeight) const;
+    // A texture coordinate inside an always-white area, for untextured triangles.
+    Vec2 WhiteUv() const { return whiteUv_; }
+
+    const Texture& Pixels() const { return pixels_; }
+    // Changes with every rebuild, so a backend knows when to upload the pixels again.
+    std::uint64_t Revision() const { return pixels_.revision; }
+
+private:
+    struct Entry {
+        TexturePtr texture;  // held, so the address cannot be reused by another picture meanwhile
+        std::uint64_t revision = 0;
+        std::vector<Region> levels;
+    };
+
+    Texture pixels_;
+    Vec2 whiteUv_{};
+    std::unordered_map<const Texture*, Entry> entries_;
+    std::uint64_t rebuilds_ = 0;
+};
+
+}  // namespace verdel::platform

@@ -1,5 +1,6 @@
 #include "AutoPlayer.hpp"
 
+#include <cstdio>
 #include <vector>
 
 namespace verdel::app {
@@ -48,6 +49,25 @@ std::optional<platform::Vec2> AutoPlayer::NextTouch() {
     }
     if (!ChoosePair()) return std::nullopt;
     return ScreenPointOf(*first_);
+}
+
+}  // namespace verdel::app
+
+namespace verdel::app {
+
+bool AutoPlayer::GameOver() const {
+    return board_.BoardStatus() == BoardStatus::Completed || board_.BoardStatus() == BoardStatus::Deadlocked;
+}
+
+std::string AutoPlayer::ResultLine() const {
+    const int remaining = board_.MahjongPiecesCount();
+    const char* result = board_.BoardStatus() == BoardStatus::Completed    ? "Completed"
+                         : board_.BoardStatus() == BoardStatus::Deadlocked ? "Deadlocked"
+                                                                           : "Unfinished";
+    char line[160];
+    std::snprintf(line, sizeof line, "result=%s moves=%d removed=%d remaining=%d seconds=%.1f\n", result,
+                  game_.Moves(), 144 - remaining, remaining, static_cast<double>(board_.TimeLapsed()));
+    return line;
 }
 
 }  // namespace verdel::app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "board/LayoutBoardManager.hpp"
 #include "game/TileGameManager.hpp"
@@ -19,6 +20,10 @@ public:
 
     // The screen point to touch next, or nothing while the board is not in play or no pair is left.
     std::optional<platform::Vec2> NextTouch();
+    // True once the board is Completed or Deadlocked.
+    bool GameOver() const;
+    // "result=Completed|Deadlocked moves=M removed=R remaining=T seconds=S", with a newline.
+    std::string ResultLine() const;
 
 private:
     // A free matching pair, by the hint pair when it is still on the board, else by looking for one.

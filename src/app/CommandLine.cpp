@@ -37,6 +37,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
     cli.add_option("--screenshot", o.screenshot, "render off-screen and write a PNG file");
     cli.add_option("--frames", o.frames, "frames to run before the screenshot")->check(CLI::Range(0, 1000000));
     cli.add_flag("--until-loaded", o.untilLoaded, "take the screenshot once the board is dealt");
+    cli.add_option("--timing-log", o.timingLog, "for measurements: note the first frame and the ready board here");
     cli.add_option("--renderer", o.renderer, "drawing: gpu or software")->check(CLI::IsMember({"gpu", "software"}));
     try {
         cli.parse(argc, argv);

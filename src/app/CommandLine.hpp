@@ -25,6 +25,7 @@ struct CommandLine {
     int frames = 0;
     bool untilLoaded = false;
     std::string renderer;  // "gpu", "software" or empty for the default
+    std::string timingLog;  // where to note when the first frame showed and the board was ready
 };
 
 // The outcome of parsing: run with `options`, or exit with `exitCode` after printing `output`

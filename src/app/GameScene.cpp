@@ -80,23 +80,37 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
 
 void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect,
                       float verticalShare) {
-    // Half extents of the board with a margin of half a tile.
+    // Half extents of the board with a margin of half a tile, and a little more for the tilt below.
     const bool flat = style == LayoutBoardManager::BoardTilingStyle::Flat;
-    const float halfWidth = (flat ? 6.0f : 5.25f) + kTileBody.x / 2 + 0.6f;
-    const float halfHeight = (flat ? 15.0f : 8.0f) + kTileBody.y / 2 + 0.6f;
+    const float halfWidth = ((flat ? 6.0f : 5.25f) + kTileBody.x / 2 + 0.6f) * 1.06f;
+    const float halfHeight = ((flat ? 15.0f : 8.0f) + kTileBody.y / 2 + 0.6f) * 1.06f;
     const float tanHalf = std::tan(camera.FieldOfView() * 3.14159265f / 360.0f);
     const float share = std::clamp(verticalShare, 0.2f, 1.0f);
     const float distance = std::max(halfHeight / (tanHalf * share), halfWidth / (tanHalf * std::max(aspect, 0.05f)));
-    // The nearest face (the pyramid's top at z = -5.5) must stay well inside the view.
-    camera.Owner().SetLocalPosition({0, 0, -(distance + kTileBody.z / 2)});
+    // The camera sits a little below and to the right of the board's centre and looks straight along the
+    // board's axis, its image shifted back onto the board: every stack shows its thickness and the higher
+    // layers stand out up and to the left, as on a real table, while rows stay level. The offset is small
+    // enough that a tile still hides exactly the pivot of the tile beneath it.
+    const float depth = distance + kTileBody.z / 2;
+    const float offsetX = depth * std::tan(kCameraYawDeg * 3.14159265f / 180.0f);
+    const float offsetY = -depth * std::tan(kCameraPitchDeg * 3.14159265f / 180.0f);
+    camera.Owner().SetLocalRotation({});
+    camera.Owner().SetLocalPosition({offsetX, offsetY, -depth});
+    camera.SetLensShift({offsetX / (depth * tanHalf * std::max(aspect, 0.05f)), offsetY / (depth * tanHalf)});
     camera.SetClipPlanes(1.0f, distance + 50.0f);
+}
+
+void BuildWaitingScene(platform::Engine& engine) {
+    engine.CreateObject("Main Camera")
+        .Add<platform::Camera>(platform::Camera::Settings{.background = kTableColor, .isMain = true});
+    BuildHudBars(engine);
 }
 
 GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions& options) {
     GameSceneHandles handles;
     SceneObject& cameraObject = engine.CreateObject("Main Camera");
     platform::Camera& camera = cameraObject.Add<platform::Camera>(platform::Camera::Settings{
-        .fieldOfViewDeg = 30, .nearClip = 1, .farClip = 200, .background = {0.05f, 0.16f, 0.13f, 1}, .isMain = true});
+        .fieldOfViewDeg = 30, .nearClip = 1, .farClip = 200, .background = kTableColor, .isMain = true});
     handles.camera = camera;
 
     MahjongPiece& tileTemplate = BuildTileTemplate(engine, options);

@@ -18,6 +18,11 @@ namespace verdel::app {
 
 // Tile dimensions in board units: slots are 1.5 apart in x, 2.0 in y and layers 1.0 apart in z.
 inline constexpr platform::Vec3 kTileBody{1.44f, 1.94f, 0.92f};
+// The angle, seen from the board's centre, at which the camera sits below and right of the board's axis.
+inline constexpr float kCameraPitchDeg = 7, kCameraYawDeg = 5;
+
+// The colour behind the board.
+inline constexpr platform::Color kTableColor{0.05f, 0.16f, 0.13f, 1};
 
 struct GameSceneOptions {
     LayoutBoardManager::BoardTilingStyle style = LayoutBoardManager::BoardTilingStyle::Pyramid;
@@ -48,6 +53,9 @@ struct GameSceneHandles {
     platform::Ref<TileGameManager> game;
     HudHandles hud;
 };
+
+// The screen as it shows before the game scene is ready: the table and the empty HUD bars.
+void BuildWaitingScene(platform::Engine& engine);
 
 // Builds the scene into `engine` (call it inside Engine::LoadScene) and returns links to its parts.
 GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions& options);

@@ -5,7 +5,9 @@
 
 #include "app/AutoPlayer.hpp"
 #include "app/GameAssets.hpp"
+#include "app/SceneSetup.hpp"
 #include "app/GameScene.hpp"
+#include "app/PreferencesLocation.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 
 namespace verdel::app {
@@ -49,18 +51,9 @@ void DumpBoard(const LayoutBoardManager& board, std::ostream& out) {
     }
 }
 
-const char* ResultName(LayoutBoardManager::BoardStatusValues status) {
-    switch (status) {
-        case LayoutBoardManager::BoardStatusValues::Completed: return "Completed";
-        case LayoutBoardManager::BoardStatusValues::Deadlocked: return "Deadlocked";
-        default: return "Unfinished";
-    }
-}
-
 int Autoplay(platform::Engine& engine, platform::HeadlessBackend& backend, const GameSceneHandles& handles,
              std::ostream& out, std::ostream& err) {
-    LayoutBoardManager& board = *handles.board;
-    AutoPlayer player(board, *handles.game, *handles.camera);
+    AutoPlayer player(*handles.board, *handles.game, *handles.camera);
     // Each touch takes two frames (begin, end); a game has at most 72 pairs, so 144 touches and a few spare.
     constexpr int kMaxTouches = 400;
     for (int touches = 0; touches < kMaxTouches; ++touches) {
@@ -70,14 +63,8 @@ int Autoplay(platform::Engine& engine, platform::HeadlessBackend& backend, const
         backend.RunFrames(engine, 2);
     }
     backend.RunFrames(engine, 1);  // the end-of-game reaction comes in the frame after the last removal
-    const auto status = board.BoardStatus();
-    const int remaining = board.MahjongPiecesCount();
-    char line[160];
-    std::snprintf(line, sizeof line, "result=%s moves=%d removed=%d remaining=%d seconds=%.1f\n", ResultName(status),
-                  handles.game->Moves(), 144 - remaining, remaining, static_cast<double>(board.TimeLapsed()));
-    out << line;
-    if (status != LayoutBoardManager::BoardStatusValues::Completed &&
-        status != LayoutBoardManager::BoardStatusValues::Deadlocked) {
+    out << player.ResultLine();
+    if (!player.GameOver()) {
         err << "verdel-mahjong: the game did not come to an end\n";
         return 1;
     }
@@ -88,18 +75,9 @@ int Autoplay(platform::Engine& engine, platform::HeadlessBackend& backend, const
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err) {
     platform::Engine engine(options.seed);
+    engine.SetPreferences(OpenPreferences(options, false));
     platform::HeadlessBackend backend;
-    const GameAssets& assets = GameAssets::Headless();
-    GameSceneOptions scene;
-    scene.style = options.style;
-    scene.tileCreateInterval = options.fast ? 0.0f : 0.05f;
-    scene.faces = assets.faces;
-    scene.sndLaidPiece = assets.sounds.tileLaid;
-    scene.sndBoardReady = assets.sounds.boardReady;
-    scene.sndSelected = assets.sounds.selected;
-    scene.sndDeselect = assets.sounds.deselected;
-    scene.sndMatching = assets.sounds.matched;
-    scene.sndMismatched = assets.sounds.mismatched;
+    const GameSceneOptions scene = SceneOptionsFor(options, GameAssets::Headless());
     GameSceneHandles handles;
     engine.LoadScene([&](platform::Engine& e) { handles = BuildGameScene(e, scene); });
 

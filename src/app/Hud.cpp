@@ -12,7 +12,6 @@ using platform::Vec2;
 
 namespace {
 
-constexpr Color kBar{0.03f, 0.10f, 0.08f, 0.92f};
 constexpr Color kCaption{0.70f, 0.82f, 0.76f, 1};
 constexpr Color kValue{0.98f, 0.95f, 0.86f, 1};
 
@@ -34,12 +33,19 @@ platform::Text& Label(SceneObject& parent, const char* name, Vec2 anchorMin, Vec
 
 }  // namespace
 
+void BuildHudBars(platform::Engine& engine) {
+    SceneObject& root = engine.CreateObject("HUD");
+    root.Add<RectLayout>(RectLayout::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    Panel(root, "Counters", {0, 0}, {1, kHudBarShare}, kHudBarColor);
+    Panel(root, "Commands", {0, 1 - kHudBarShare}, {1, 1}, kHudBarColor);
+}
+
 HudHandles BuildHud(platform::Engine& engine) {
     HudHandles hud;
     SceneObject& root = engine.CreateObject("HUD");
     root.Add<RectLayout>(RectLayout::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
 
-    SceneObject& top = Panel(root, "Counters", {0, 0}, {1, kHudBarShare}, kBar);
+    SceneObject& top = Panel(root, "Counters", {0, 0}, {1, kHudBarShare}, kHudBarColor);
     const char* captions[] = {"Tiles", "Time", "Moves"};
     const char* initial[] = {"000", "0", "0"};
     platform::Ref<platform::Text>* values[] = {&hud.remaining, &hud.duration, &hud.moves};
@@ -52,7 +58,7 @@ HudHandles BuildHud(platform::Engine& engine) {
         hud.values.push_back(*values[i]);
     }
 
-    SceneObject& bottom = Panel(root, "Commands", {0, 1 - kHudBarShare}, {1, 1}, kBar);
+    SceneObject& bottom = Panel(root, "Commands", {0, 1 - kHudBarShare}, {1, 1}, kHudBarColor);
     const char* buttonNames[] = {"Hint", "Re-deal"};
     platform::Ref<platform::Button>* buttons[] = {&hud.hint, &hud.redeal};
     for (int i = 0; i < 2; ++i) {

@@ -12,6 +12,9 @@ namespace verdel::app {
 // Share of the screen height each bar takes.
 inline constexpr float kHudBarShare = 0.11f;
 
+// The colour of the bars.
+inline constexpr platform::Color kHudBarColor{0.03f, 0.10f, 0.08f, 0.92f};
+
 struct HudHandles {
     platform::Ref<platform::Text> remaining;
     platform::Ref<platform::Text> duration;
@@ -23,5 +26,8 @@ struct HudHandles {
 };
 
 HudHandles BuildHud(platform::Engine& engine);
+// Just the two bars, with nothing in them: what the screen shows in its first frame, while the game's
+// pictures and sounds are still being made.
+void BuildHudBars(platform::Engine& engine);
 
 }  // namespace verdel::app

@@ -34,8 +34,8 @@ float Camera::Aspect() const {
 Ray Camera::ScreenPointToRay(Vec2 screenPoint) const {
     const Screen& screen = GetEngine().GetScreen();
     const float tanHalf = std::tan(settings_.fieldOfViewDeg * 0.5f * kDegreesToRadians);
-    const float ndcX = 2.0f * screenPoint.x / static_cast<float>(screen.Width()) - 1.0f;
-    const float ndcY = 1.0f - 2.0f * screenPoint.y / static_cast<float>(screen.Height());
+    const float ndcX = 2.0f * screenPoint.x / static_cast<float>(screen.Width()) - 1.0f - settings_.lensShift.x;
+    const float ndcY = 1.0f - 2.0f * screenPoint.y / static_cast<float>(screen.Height()) - settings_.lensShift.y;
     // The direction to the pixel on the plane one unit in front of the camera.
     const Vec3 view{ndcX * tanHalf * Aspect(), ndcY * tanHalf, 1.0f};
     const SceneObject& object = Owner();
@@ -49,8 +49,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Vec3 view = object.WorldRotation().Inverse().Rotate(world - object.WorldPosition());
     const float tanHalf = std::tan(settings_.fieldOfViewDeg * 0.5f * kDegreesToRadians);
     const float depth = std::fabs(view.z) < kMinViewDepth ? std::copysign(kMinViewDepth, view.z) : view.z;
-    const float ndcX = view.x / (depth * tanHalf * Aspect());
-    const float ndcY = view.y / (depth * tanHalf);
+    const float ndcX = view.x / (depth * tanHalf * Aspect()) + settings_.lensShift.x;
+    const float ndcY = view.y / (depth * tanHalf) + settings_.lensShift.y;
     return {(ndcX + 1.0f) * 0.5f * static_cast<float>(screen.Width()),
             (1.0f - ndcY) * 0.5f * static_cast<float>(screen.Height()), view.z};
 }
@@ -58,8 +58,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Screen& viewport = GetEngine().GetScreen();
     const float tanHalf = std::tan(settings_.fieldOfViewDeg * 0.5f * kDegreesToRadians);
-    const float ndcX = 2.0f * screen.x / static_cast<float>(viewport.Width()) - 1.0f;
-    const float ndcY = 1.0f - 2.0f * screen.y / static_cast<float>(viewport.Height());
+    const float ndcX = 2.0f * screen.x / static_cast<float>(viewport.Width()) - 1.0f - settings_.lensShift.x;
+    const float ndcY = 1.0f - 2.0f * screen.y / static_cast<float>(viewport.Height()) - settings_.lensShift.y;
     const Vec3 view{ndcX * tanHalf * Aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z};
     const SceneObject& object = Owner();
     return object.WorldPosition() + object.WorldRotation().Rotate(view);
@@ -89,6 +89,8 @@ Mat4 Camera::ProjectionMatrix() const {
     Mat4 projection;
     projection.at(0, 0) = focal / Aspect();
     projection.at(1, 1) = focal;
+    projection.at(0, 2) = settings_.lensShift.x;  // clip w is the view depth, so this shifts by lensShift
+    projection.at(1, 2) = settings_.lensShift.y;
     projection.at(2, 2) = (farClip + nearClip) / (farClip - nearClip);
     projection.at(2, 3) = -2.0f * farClip * nearClip / (farClip - nearClip);
     projection.at(3, 2) = 1.0f;

@@ -16,6 +16,9 @@ public:
         float farClip = 1000;
         Color background{};
         bool isMain = false;
+        // Moves the image off the view axis, in units of half the screen (x right, y up): an off-axis view
+        // that looks at a scene from the side without turning the camera.
+        Vec2 lensShift{};
     };
     Camera() = default;
     explicit Camera(Settings settings) : settings_(settings) {}
@@ -32,6 +35,8 @@ public:
     }
     Color Background() const { return settings_.background; }
     void SetBackground(Color color) { settings_.background = color; }
+    Vec2 LensShift() const { return settings_.lensShift; }
+    void SetLensShift(Vec2 shift) { settings_.lensShift = shift; }
     bool IsMain() const { return settings_.isMain; }
     void SetMain(bool isMain) { settings_.isMain = isMain; }
     // Screen width over height.

@@ -170,6 +170,17 @@ void Engine::FlushStarts() {
     flushing_ = false;
 }
 
+double Engine::SecondsUntilNextWork() const {
+    if (!pendingStarts_.empty() || pendingLoad_ || !destroyAtEnd_.empty()) return 0;
+    double soonest = routines_.SecondsUntilNextResume();
+    const double scale = time_.TimeScale();
+    if (scale > 0)
+        for (const auto& invocation : invocations_)
+            if (!invocation->cancelled && invocation->ownerLife->alive)
+                soonest = std::min(soonest, std::max(0.0, (invocation->due - time_.GameTime()) / scale));
+    return soonest;
+}
+
 void Engine::NotifyBecameVisible(SceneObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];

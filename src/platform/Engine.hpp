@@ -127,6 +127,10 @@ public:
 
     // Runs one frame that lasted `realDeltaSeconds` of real time.
     void Frame(double realDeltaSeconds);
+    // Seconds of real time until the engine has work to do that is due by the clocks (a routine to resume, a
+    // repeating call to fire, a component to start): 0 means "run the next frame soon". A window backend
+    // sleeps this long (or until an event) when nothing moves on screen.
+    double SecondsUntilNextWork() const;
     // Starts every component created and not yet started (whose object is active).
     void FlushStarts();
     // Tells the object's components that one of its renderers became visible.

@@ -1,6 +1,7 @@
 #include "RoutineScheduler.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "Component.hpp"
 #include "Engine.hpp"
@@ -85,6 +86,24 @@ std::size_t RoutineScheduler::Count() const {
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) {
         return !entry->stopped && entry->handle && entry->ownerLife->alive;
     }));
+}
+
+double RoutineScheduler::SecondsUntilNextResume() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    const double scale = engine_.GetTime().TimeScale();
+    for (const auto& entry : entries_) {
+        if (entry->stopped || !entry->handle || !entry->ownerLife->alive) continue;
+        const RoutineWait& wait = entry->handle.promise().wait;
+        switch (wait.kind) {
+            case RoutineWait::Kind::Frame:
+            case RoutineWait::Kind::Condition: return 0;
+            case RoutineWait::Kind::GameTime:
+                if (scale > 0) soonest = std::min(soonest, std::max(0.0, (wait.until - GameTime()) / scale));
+                break;
+            case RoutineWait::Kind::RealTime: soonest = std::min(soonest, std::max(0.0, wait.until - RealTime())); break;
+        }
+    }
+    return soonest;
 }
 
 bool RoutineScheduler::IsReady(const Entry& entry) const {

@@ -31,6 +31,10 @@ public:
     // components are dropped without being resumed.
     void RunPass();
 
+    // Seconds of real time until some routine is due to resume: 0 when one waits for the next frame or for a
+    // condition (which must be polled), infinity when none waits.
+    double SecondsUntilNextResume() const;
+
     // Used by the waits to read the clocks.
     double GameTime() const;
     double RealTime() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "BoxCollider.hpp"
 #include "Camera.hpp"
@@ -68,7 +69,7 @@ void HashObject(const SceneObject& object, StateHash& hash) {
         } else if (const auto* camera = dynamic_cast<const Camera*>(&component)) {
             const Camera::Settings& s = camera->GetSettings();
             hash.Add(camera).Add(camera->Enabled()).Add(s.fieldOfViewDeg).Add(s.nearClip).Add(s.farClip);
-            hash.Add(s.background).Add(s.isMain);
+            hash.Add(s.background).Add(s.isMain).Add(s.lensShift);
         } else if (dynamic_cast<const BoxCollider*>(&component)) {
             hash.Add(&component);  // it groups the renderers below it into one body
         }

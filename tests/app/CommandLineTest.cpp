@@ -3,10 +3,14 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +22,8 @@ struct GameRun {
 
 // Runs the game's binary with arguments (fixed strings from the tests), capturing stdout and stderr.
 GameRun RunGame(const std::string& arguments) {
-    const std::string errFile = ::testing::TempDir() + "verdel-stderr.txt";
+    // One file per test process: ctest runs the tests side by side.
+    const std::string errFile = ::testing::TempDir() + "verdel-stderr-" + std::to_string(getpid()) + ".txt";
     const std::string command = std::string(VERDEL_BINARY) + " " + arguments + " 2>" + errFile;
     GameRun run{-1, {}, {}};
     FILE* pipe = popen(command.c_str(), "r");
@@ -31,6 +36,7 @@ GameRun RunGame(const std::string& arguments) {
         while (std::size_t n = fread(buffer.data(), 1, buffer.size(), err)) run.err.append(buffer.data(), n);
         fclose(err);
     }
+    std::remove(errFile.c_str());
     return run;
 }
 
@@ -80,6 +86,34 @@ TEST(CommandLine, AutoplayPrintsTheResultLine) {
         EXPECT_EQ(removed % 2, 0);
         EXPECT_EQ(m[1] == "Completed", remaining == 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, DamagedPreferencesAreSetAsideAndTheGameGoesOn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("verdel-damaged-prefs-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        std::ofstream damaged(dir / "preferences.sqlite", std::ios::binary);
+        damaged << "this is not a database, just the remains of one";
+    }
+    const GameRun run = RunGame("--headless --fast --seed 1 --dump-board --data-dir " + dir.string());
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(Lines(run.out), 144u);
+    EXPECT_NE(run.err.find("damaged"), std::string::npos) << run.err;
+    int asideFiles = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".damaged-") == std::string::npos) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        asideFiles += bytes == "this is not a database, just the remains of one";
+    }
+    EXPECT_EQ(asideFiles, 1) << "the damaged file is kept, under a new name";
+    fs::remove_all(dir);
 }
 
 }  // namespace

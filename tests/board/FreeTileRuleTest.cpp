@@ -27,9 +27,9 @@ TEST(FreeTileRule, OnThePyramidATileIsFreeExactlyWhenNoTileLiesOverIt) {
     int free = 0;
     for (const MahjongPiece* tile : tiles) {
         const bool expected = !HasTileAbove(tiles, *tile);
-        EXPECT_EQ(scene.Board().IsPieceAccessible(*tile), expected) << tile->Owner().LocalPosition().x << ","
-                                                                      << tile->Owner().LocalPosition().y << ","
-                                                                      << tile->Owner().LocalPosition().z;
+        EXPECT_EQ(scene.Board().IsPieceAccessible(*tile), expected)
+            << tile->Owner().LocalPosition().x << "," << tile->Owner().LocalPosition().y << ","
+            << tile->Owner().LocalPosition().z;
         free += expected;
     }
     EXPECT_EQ(free, 72 - 42 + 42 - 20 + 20 - 6 + 6 - 2 + 2);  // every layer's uncovered rim, and the top two
@@ -41,6 +41,32 @@ TEST(FreeTileRule, OnThePyramidATileIsFreeExactlyWhenNoTileLiesOverIt) {
     EXPECT_TRUE(scene.Board().IsPieceAccessible(*underTop));
 }
 
+TEST(FreeTileRule, OnlyTheStackAboveATileEverHidesIt) {
+    // Whatever is left of the pyramid, a tile with nothing directly over it must be free: with every other
+    // tile of the board in place, no tile but those of its own stack cuts the line from the camera.
+    // In portrait, in landscape and in a tiny window: the camera refits to each.
+    testing::SceneFixture scene(Style::Pyramid, 0);
+    ASSERT_TRUE(scene.RunUntilLoaded());
+    const auto tiles = scene.Tiles();
+    for (const auto& [width, height] :
+         {std::pair{540, 960}, std::pair{1920, 1080}, std::pair{3000, 600}, std::pair{90, 70}}) {
+        scene.engine.GetScreen().SetSize(width, height);
+        scene.Frames(1);
+        for (MahjongPiece* tile : tiles) {
+            const platform::Vec3 p = tile->Owner().LocalPosition();
+            std::vector<MahjongPiece*> stack;
+            for (MahjongPiece* other : tiles) {
+                const platform::Vec3 q = other->Owner().LocalPosition();
+                if (q.x == p.x && q.y == p.y && q.z < p.z) stack.push_back(other);
+            }
+            for (MahjongPiece* above : stack) above->Owner().SetActive(false);
+            EXPECT_TRUE(scene.Board().IsPieceAccessible(*tile))
+                << p.x << "," << p.y << "," << p.z << " at " << width << "x" << height;
+            for (MahjongPiece* above : stack) above->Owner().SetActive(true);
+        }
+    }
+}
+
 TEST(FreeTileRule, EveryTileOfTheFlatBoardIsFreeButOneBeyondReachIsNot) {
     testing::SceneFixture scene(Style::Flat, 0);
     ASSERT_TRUE(scene.RunUntilLoaded());
@@ -49,7 +75,10 @@ TEST(FreeTileRule, EveryTileOfTheFlatBoardIsFreeButOneBeyondReachIsNot) {
     MahjongPiece& far = scene.engine.Instantiate(*scene.handles.tileTemplate);
     far.Owner().SetWorldPosition({0, 0, 520});
     EXPECT_FALSE(scene.Board().IsPieceAccessible(far));
-    far.Owner().SetWorldPosition({0, 1, 300});
+    // Behind a tile of the board, on the line from the camera: hidden.
+    const platform::Vec3 eye = scene.handles.camera->Owner().WorldPosition();
+    const platform::Vec3 middle = scene.Tiles()[70]->Owner().WorldPosition();
+    far.Owner().SetWorldPosition(eye + (middle - eye) * 3.0f);
     EXPECT_FALSE(scene.Board().IsPieceAccessible(far)) << "behind the board: hidden";
     far.Owner().SetWorldPosition({40, 0, 0});
     EXPECT_TRUE(scene.Board().IsPieceAccessible(far));
@@ -75,11 +104,14 @@ std::vector<MahjongPiece*> SmallBoard(testing::SceneFixture& scene, const std::v
 
 TEST(DeadlockTest, ExactlyOneFreeMatchingPairBecomesTheHint) {
     testing::SceneFixture scene(Style::Flat, 0);
-    auto tiles = SmallBoard(scene, {{{-3, 0, 0}, Type::Coin, 1}, {{0, 0, 0}, Type::Chain, 2},
-                                    {{3, 0, 0}, Type::Coin, 1}, {{0, 4, 0}, Type::Coin, 3}});
+    auto tiles = SmallBoard(scene, {{{-3, 0, 0}, Type::Coin, 1},
+                                    {{0, 0, 0}, Type::Chain, 2},
+                                    {{3, 0, 0}, Type::Coin, 1},
+                                    {{0, 4, 0}, Type::Coin, 3}});
     EXPECT_EQ(scene.Board().GetHints(Order::First), nullptr) << "no hint before the first test";
     ASSERT_TRUE(scene.Board().CheckDeadLock());
-    const std::set<MahjongPiece*> hint{scene.Board().GetHints(Order::First), scene.Board().GetHints(Order::Second)};
+    const std::set<MahjongPiece*> hint{scene.Board().GetHints(Order::First),
+                                       scene.Board().GetHints(Order::Second)};
     EXPECT_EQ(hint, (std::set<MahjongPiece*>{tiles[0], tiles[2]}));
     EXPECT_EQ(scene.Board().GetHints(static_cast<Order>(2)), nullptr);
     // A hint tile that leaves the board counts as absent.
@@ -90,8 +122,10 @@ TEST(DeadlockTest, ExactlyOneFreeMatchingPairBecomesTheHint) {
 TEST(DeadlockTest, PairsThatAreEachHalfCoveredGiveNoHint) {
     testing::SceneFixture scene(Style::Flat, 0);
     // Coin 1 lies under a Chain 2 and the other Chain 2 under the other Coin 1.
-    SmallBoard(scene, {{{-3, 0, 0}, Type::Coin, 1}, {{-3, 0, -1}, Type::Chain, 2},
-                       {{3, 0, 0}, Type::Chain, 2}, {{3, 0, -1}, Type::Coin, 1}});
+    SmallBoard(scene, {{{-3, 0, 0}, Type::Coin, 1},
+                       {{-3, 0, -1}, Type::Chain, 2},
+                       {{3, 0, 0}, Type::Chain, 2},
+                       {{3, 0, -1}, Type::Coin, 1}});
     EXPECT_FALSE(scene.Board().CheckDeadLock());
     EXPECT_EQ(scene.Board().GetHints(Order::First), nullptr);
     EXPECT_EQ(scene.Board().GetHints(Order::Second), nullptr);

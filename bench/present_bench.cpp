@@ -1,0 +1,140 @@
+// Speed of the desktop backend: a Present of the full 144-tile pyramid at 540x960 in which one tile's
+// highlight (or only a label, or nothing) changes, for each renderer, with and without the scene cache.
+// Needs a display: `xvfb-run -s "-screen 0 1280x1024x24" build/bench/present_bench`.
+// `present_bench --screenshot=PATH [--gpu]` writes a picture of the laid board (one tile highlighted)
+// instead.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/GameAssets.hpp"
+#include "app/GameScene.hpp"
+#include "platform/SceneMesher.hpp"
+#include "platform/sdl/SdlBackend.hpp"
+
+namespace {
+
+using namespace verdel;
+using platform::RendererKind;
+
+enum class Change { Highlight, Label, Nothing, TwoFarApart };
+
+struct Board {
+    Board(RendererKind kind, bool cache) : engine(1) {
+        std::string error;
+        backend = platform::SdlBackend::Create(
+            {.width = 540, .height = 960, .renderer = kind, .audio = false, .cacheScene = cache}, error);
+        if (!backend) return;
+        backend->Attach(engine);
+        backend->SetFonts(app::GameAssets::Shared().fonts);
+        app::GameSceneOptions options;
+        options.tileCreateInterval = 0;
+        options.faces = app::GameAssets::Shared().faces;
+        engine.LoadScene([&](platform::Engine& e) { handles = app::BuildGameScene(e, options); });
+        for (int i = 0;
+             i < 1000 && handles.board->BoardStatus() != LayoutBoardManager::BoardStatusValues::Loaded; ++i)
+            engine.Frame(1.0 / 60);
+        engine.Frame(1.0 / 60);
+    }
+    MahjongPiece& SomeTile() { return *handles.board->Pieces()[handles.board->Pieces().size() / 2]; }
+
+    platform::Engine engine;
+    std::unique_ptr<platform::SdlBackend> backend;
+    app::GameSceneHandles handles;
+};
+
+void Present(benchmark::State& state) {
+    const auto kind = state.range(0) ? RendererKind::Gpu : RendererKind::Software;
+    Board board(kind, state.range(1) != 0);
+    if (!board.backend) {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return;
+    }
+    const auto change = static_cast<Change>(state.range(2));
+    MahjongPiece& tile = board.SomeTile();
+    const MahjongPiece::Status normal = tile.GetStatus();
+    // For two tiles far apart (a hint): the first and the last laid, in opposite corners of the board.
+    MahjongPiece& first = *board.handles.board->Pieces().front();
+    MahjongPiece& last = *board.handles.board->Pieces().back();
+    const MahjongPiece::Status firstNormal = first.GetStatus(), lastNormal = last.GetStatus();
+    std::vector<double> drawn;
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++frame;
+        if (change == Change::Highlight)
+            tile.SetStatus(frame % 2 ? MahjongPiece::Status::Highlight : normal);
+        else if (change == Change::TwoFarApart) {
+            first.SetStatus(frame % 2 ? MahjongPiece::Status::Highlight : firstNormal);
+            last.SetStatus(frame % 2 ? MahjongPiece::Status::Highlight : lastNormal);
+        } else if (change == Change::Label)
+            board.handles.hud.duration->SetText(std::to_string(frame));
+        state.ResumeTiming();
+        board.backend->Present(board.engine);
+        if (board.backend->LastPresentDrew()) drawn.push_back(board.backend->LastDrawMilliseconds());
+    }
+    std::sort(drawn.begin(), drawn.end());
+    if (!drawn.empty()) {
+        state.counters["median_ms"] = drawn[drawn.size() / 2];
+        state.counters["p95_ms"] = drawn[drawn.size() * 95 / 100];
+    }
+    state.SetLabel(board.backend->RendererName());
+}
+// Renderer (0 software, 1 GPU), scene cache (0 off, 1 on), change (0 one tile's highlight, 1 a label,
+// 2 nothing, 3 the highlight of two tiles far apart).
+BENCHMARK(Present)
+    ->ArgNames({"gpu", "cache", "change"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+
+// The CPU side alone: the scene's revision and its triangles for the full board, one highlight changed.
+void MeshTheBoard(benchmark::State& state) {
+    Board board(RendererKind::Software, true);
+    if (!board.backend) {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return;
+    }
+    MahjongPiece& tile = board.SomeTile();
+    const MahjongPiece::Status normal = tile.GetStatus();
+    platform::SceneMesher mesher;
+    int frame = 0;
+    for (auto _ : state) {
+        tile.SetStatus(++frame % 2 ? MahjongPiece::Status::Highlight : normal);
+        benchmark::DoNotOptimize(platform::SceneMesher::Revision(board.engine));
+        mesher.Build(board.engine);
+    }
+    state.counters["triangles"] = static_cast<double>(mesher.Indices().size() / 3);
+}
+BENCHMARK(MeshTheBoard)->Unit(benchmark::kMillisecond);
+
+int Screenshot(const std::string& path, bool gpu) {
+    Board board(gpu ? RendererKind::Gpu : RendererKind::Software, true);
+    if (!board.backend) return 1;
+    board.SomeTile().SetStatus(MahjongPiece::Status::Highlight);
+    std::string error;
+    if (!board.backend->SaveScreenshot(board.engine, path, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s: %s\n", board.backend->RendererName().c_str(), path.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
+            bool gpu = false;
+            for (int j = 1; j < argc; ++j) gpu = gpu || std::strcmp(argv[j], "--gpu") == 0;
+            return Screenshot(argv[i] + 13, gpu);
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

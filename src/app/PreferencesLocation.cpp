@@ -1,0 +1,15 @@
+#include "PreferencesLocation.hpp"
+
+namespace verdel::app {
+
+std::unique_ptr<platform::PreferencesStore> OpenPreferences(const CommandLine& options, bool useDefaultFolder) {
+    std::filesystem::path path;
+    if (!options.dataDir.empty())
+        path = std::filesystem::path(options.dataDir) / "preferences.sqlite";
+    else if (useDefaultFolder)
+        path = platform::PreferencesStore::DefaultPath();
+    if (path.empty()) return std::make_unique<platform::PreferencesStore>();
+    return std::make_unique<platform::PreferencesStore>(path);
+}
+
+}  // namespace verdel::app

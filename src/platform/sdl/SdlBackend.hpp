@@ -1,0 +1,81 @@
+// The desktop backend: an SDL2 window that draws the scene (through SceneMesher, in one textured draw call)
+// and the widgets over it, pumps the window's events into the engine's input, plays the mixer through the
+// sound card and takes screenshots. Destroy it (or Detach it) before the engine it is attached to.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.hpp"
+#include "platform/FontRasterizer.hpp"
+#include "platform/Texture.hpp"
+
+namespace verdel::platform {
+
+enum class RendererKind { Default, Gpu, Software };
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Verdel Mahjong Tile";
+    RendererKind renderer = RendererKind::Default;
+    // No display needed: SDL's dummy video driver (unless SDL_VIDEODRIVER says otherwise) and the software
+    // renderer, for screenshots in tests and on servers.
+    bool offscreen = false;
+    // Open the sound card in Attach (tests that only draw leave it closed).
+    bool audio = true;
+    // Keep the drawn scene in a texture: a frame where only widgets changed costs one copy of it, and one
+    // where a few tiles changed redraws just the rectangle around them.
+    bool cacheScene = true;
+};
+
+class SdlBackend final : public InputSource, public Presenter {
+public:
+    // nullptr and `error` set when no window can be made; `noDisplay` (if given) tells whether the reason is
+    // that the video subsystem has no display to open a window on.
+    static std::unique_ptr<SdlBackend> Create(const WindowOptions& options, std::string& error,
+                                              bool* noDisplay = nullptr);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Installs itself as the engine's input source and presenter, sets the Screen size (drawable pixels),
+    // installs the URL opener and the screen-sleep switch, and opens the sound card. Without a sound card
+    // it says so in one line on stderr and the game runs silent.
+    void Attach(Engine& engine);
+    // Undoes Attach: closes the sound card and leaves the engine without input source and presenter.
+    void Detach();
+    // The font service for widget texts (the desktop one is made on first use otherwise).
+    void SetFonts(std::shared_ptr<FontRasterizer> fonts);
+
+    // The event pump: the left mouse button is touch 0, fingers are touches 1 and up (pixels), Escape is
+    // Key::Escape, closing the window quits, size changes set the Screen size and redraw.
+    void Poll(Engine& engine) override;
+    // Draws only when the scene, the widgets or the window changed since the last drawn frame.
+    void Present(Engine& engine) override;
+    // Sleeps until an event arrives or the time-out passes; the event is kept for the next Poll. True when
+    // an event is waiting. Never spins.
+    bool WaitForEvent(double timeoutSeconds);
+
+    // Draws the current frame and writes it as a PNG file.
+    bool SaveScreenshot(Engine& engine, const std::string& pngPath, std::string& error);
+    // Draws the current frame and returns its pixels (drawable size).
+    Texture Capture(Engine& engine);
+
+    // How long the last drawn Present took (building the triangles, drawing, presenting).
+    double LastDrawMilliseconds() const;
+    // Whether the last Present drew anything.
+    bool LastPresentDrew() const;
+    // SDL's name of the renderer in use ("software", "opengl", ...).
+    std::string RendererName() const;
+    // SDL's id of the window, for tests that send it events.
+    std::uint32_t WindowId() const;
+
+private:
+    struct State;
+    explicit SdlBackend(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace verdel::platform

@@ -1,0 +1,268 @@
+#include "platform/sdl/SdlWidgetPainter.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Button.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Image.hpp"
+#include "platform/RectLayout.hpp"
+#include "platform/StateHash.hpp"
+#include "platform/Text.hpp"
+#include "platform/sdl/SdlFontRasterizer.hpp"
+
+namespace verdel::platform {
+
+namespace {
+
+// Labels on a button that cannot be pressed show at this share of their opacity.
+constexpr float kDimmedLabel = 0.5f;
+constexpr float kPi = 3.14159265f;
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The nearest button on the object or above it: the one whose look a label shares.
+const Button* ButtonOf(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        if (const Button* button = o->Get<Button>()) return button;
+    return nullptr;
+}
+
+// Whether the text has a character of the CJK blocks (from U+2E80 on), which the Latin faces lack.
+bool HasCjk(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0) return true;
+        if (lead >= 0xE0 && i + 2 < text.size()) {
+            const unsigned codepoint = ((lead & 0x0Fu) << 12) |
+                                       ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                                       (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+            if (codepoint >= 0x2E80) return true;
+        }
+    }
+    return false;
+}
+
+void HashWidgets(const SceneObject& object, StateHash& hash) {
+    if (!object.IsAlive() || !object.ActiveSelf()) return;
+    if (const RectLayout* layout = object.Get<RectLayout>()) {
+        const PixelRect rect = layout->ScreenRect();
+        hash.Add(layout).Add(rect.x).Add(rect.y).Add(rect.width).Add(rect.height);
+        if (const Image* image = object.Get<Image>()) {
+            hash.Add(image).Add(image->Enabled()).Add(image->GetColor());
+            if (const TexturePtr& sprite = image->GetSprite()) hash.Add(sprite.get()).Add(sprite->revision);
+        }
+        if (const Button* button = object.Get<Button>())
+            hash.Add(button).Add(button->Enabled()).Add(button->IsInteractable()).Add(button->CurrentColor());
+        if (const Text* text = object.Get<Text>()) {
+            hash.Add(text).Add(text->Enabled()).Add(std::string_view(text->GetText())).Add(text->GetColor());
+            hash.Add(text->FontSize()).Add(text->Bold()).Add(static_cast<int>(text->Alignment().horizontal));
+            hash.Add(static_cast<int>(text->Alignment().vertical));
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) HashWidgets(object.Child(i), hash);
+}
+
+}  // namespace
+
+SdlWidgetPainter::~SdlWidgetPainter() { DropTextures(); }
+
+std::uint64_t SdlWidgetPainter::Revision(Engine& engine) {
+    StateHash hash;
+    for (std::size_t i = 0; i < engine.RootCount(); ++i) HashWidgets(engine.Root(i), hash);
+    return hash.Value();
+}
+
+void SdlWidgetPainter::DropTextures() {
+    for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, cached] : sprites_) SDL_DestroyTexture(cached.texture);
+    texts_.clear();
+    sprites_.clear();
+}
+
+void SdlWidgetPainter::Draw(Engine& engine) {
+    ++pass_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
+        const PixelRect rect = layout->ScreenRect();
+        const SceneObject& object = layout->Owner();
+        if (const Image* image = object.Get<Image>(); image && image->Enabled()) DrawImage(*image, rect);
+        if (const Text* text = object.Get<Text>(); text && text->Enabled()) DrawText(*text, rect);
+    }
+    Evict();
+}
+
+void SdlWidgetPainter::DrawImage(const Image& image, const PixelRect& rect) {
+    const Button* button = image.Owner().Get<Button>();
+    const Color color = button ? Multiply(image.GetColor(), button->CurrentColor()) : image.GetColor();
+    if (!(color.a > 0) || !(rect.width > 0) || !(rect.height > 0)) return;
+    if (const TexturePtr& sprite = image.GetSprite()) {
+        if (Cached* cached = SpriteTexture(sprite)) {
+            SDL_SetTextureColorMod(cached->texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+            SDL_SetTextureAlphaMod(cached->texture, ToByte(color.a));
+            const SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
+            SDL_RenderCopyF(renderer_, cached->texture, nullptr, &target);
+            return;
+        }
+    }
+    if (button) {
+        FillRounded(rect, std::min(rect.width, rect.height) * 0.22f, ToByte(color.r), ToByte(color.g),
+                    ToByte(color.b), ToByte(color.a));
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    const SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
+    SDL_RenderFillRectF(renderer_, &target);
+}
+
+void SdlWidgetPainter::FillRounded(const PixelRect& rect, float radius, std::uint8_t r, std::uint8_t g,
+                                   std::uint8_t b, std::uint8_t a) {
+    constexpr int kSteps = 6;  // segments per corner
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    const SDL_Color color{r, g, b, a};
+    vertices.push_back({{rect.x + rect.width / 2, rect.y + rect.height / 2}, color, {0, 0}});
+    // Corner centres clockwise from the top-left, each swept through its quarter.
+    const SDL_FPoint centres[4] = {{rect.x + radius, rect.y + radius},
+                                   {rect.x + rect.width - radius, rect.y + radius},
+                                   {rect.x + rect.width - radius, rect.y + rect.height - radius},
+                                   {rect.x + radius, rect.y + rect.height - radius}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int step = 0; step <= kSteps; ++step) {
+            const float angle = kPi * (1.0f + 0.5f * corner + 0.5f * step / kSteps);
+            vertices.push_back(
+                {{centres[corner].x + radius * std::cos(angle), centres[corner].y + radius * std::sin(angle)},
+                 color,
+                 {0, 0}});
+        }
+    const int rim = static_cast<int>(vertices.size()) - 1;
+    for (int i = 0; i < rim; ++i) {
+        indices.push_back(0);
+        indices.push_back(1 + i);
+        indices.push_back(1 + (i + 1) % rim);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect) {
+    const std::string& content = text.GetText();
+    if (content.empty() || text.FontSize() <= 0) return;
+    Color color = text.GetColor();
+    if (const Button* button = ButtonOf(text.Owner()); button && !button->IsInteractable())
+        color.a *= kDimmedLabel;
+    if (!(color.a > 0)) return;
+    FontFace face = text.Bold() ? FontFace::LatinBold : FontFace::Latin;
+    if (!fonts_) fonts_ = std::make_shared<SdlFontRasterizer>();
+    if (HasCjk(content) && fonts_->Has(FontFace::Cjk)) face = FontFace::Cjk;
+    if (!fonts_->Has(face)) face = FontFace::Latin;
+    Cached* cached = TextTexture(content, text.FontSize(), face);
+    if (!cached) return;
+
+    float x = rect.x, y = rect.y;
+    switch (text.Alignment().horizontal) {
+        case HorizontalAlign::Left:
+            break;
+        case HorizontalAlign::Center:
+            x += (rect.width - static_cast<float>(cached->width)) / 2;
+            break;
+        case HorizontalAlign::Right:
+            x += rect.width - static_cast<float>(cached->width);
+            break;
+    }
+    switch (text.Alignment().vertical) {
+        case VerticalAlign::Top:
+            break;
+        case VerticalAlign::Middle:
+            y += (rect.height - static_cast<float>(cached->height)) / 2;
+            break;
+        case VerticalAlign::Bottom:
+            y += rect.height - static_cast<float>(cached->height);
+            break;
+    }
+    SDL_SetTextureColorMod(cached->texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(cached->texture, ToByte(color.a));
+    // Whole pixels, so the glyphs stay as crisp as they were rendered.
+    const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), cached->width,
+                          cached->height};
+    SDL_RenderCopy(renderer_, cached->texture, nullptr, &target);
+}
+
+SdlWidgetPainter::Cached* SdlWidgetPainter::TextTexture(const std::string& text, int size, FontFace face) {
+    TextKey key{text, size, static_cast<int>(face)};
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = pass_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    Cached& cached = texts_[key];
+    cached.lastUsed = pass_;
+    const std::optional<GlyphBitmap> bitmap = fonts_->Render(face, text, size);
+    if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) return nullptr;  // remembered as undrawable
+    // White ink whose alpha is the coverage; the colour comes from the tint when drawn.
+    std::vector<std::uint32_t> pixels(bitmap->alpha.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0x00FFFFFFu | (static_cast<std::uint32_t>(bitmap->alpha[i]) << 24);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             bitmap->width, bitmap->height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), bitmap->width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    cached.texture = texture;
+    cached.width = bitmap->width;
+    cached.height = bitmap->height;
+    return &cached;
+}
+
+SdlWidgetPainter::Cached* SdlWidgetPainter::SpriteTexture(const TexturePtr& sprite) {
+    if (sprite->width <= 0 || sprite->height <= 0 ||
+        sprite->pixels.size() != static_cast<std::size_t>(sprite->width) * sprite->height)
+        return nullptr;
+    Cached& cached = sprites_[sprite.get()];
+    cached.lastUsed = pass_;
+    if (cached.texture && cached.revision == sprite->revision && cached.keep == sprite) return &cached;
+    if (cached.texture && (cached.width != sprite->width || cached.height != sprite->height)) {
+        SDL_DestroyTexture(cached.texture);
+        cached.texture = nullptr;
+    }
+    if (!cached.texture) {
+        cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           sprite->width, sprite->height);
+        if (!cached.texture) return nullptr;
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(cached.texture, nullptr, sprite->pixels.data(), sprite->width * 4);
+    cached.width = sprite->width;
+    cached.height = sprite->height;
+    cached.revision = sprite->revision;
+    cached.keep = sprite;
+    return &cached;
+}
+
+void SdlWidgetPainter::Evict() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed == pass_) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = texts_.erase(it);
+    }
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (it->second.lastUsed == pass_) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = sprites_.erase(it);
+    }
+}
+
+}  // namespace verdel::platform

@@ -1,0 +1,69 @@
+// Draws the screen widgets over the scene with an SDL renderer, in RectLayout's drawing order: images (a
+// sprite or a plain rectangle of their colour, tinted by their button's current look; buttons get rounded
+// corners) and texts (rendered once by the font service into cached textures, tinted when drawn).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/FontRasterizer.hpp"
+#include "platform/Texture.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace verdel::platform {
+
+class Engine;
+class Image;
+class Text;
+struct PixelRect;
+
+class SdlWidgetPainter {
+public:
+    explicit SdlWidgetPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SdlWidgetPainter();
+    SdlWidgetPainter(const SdlWidgetPainter&) = delete;
+    SdlWidgetPainter& operator=(const SdlWidgetPainter&) = delete;
+
+    // The font service for texts; without one, the desktop one is made on first use.
+    void SetFonts(std::shared_ptr<FontRasterizer> fonts) { fonts_ = std::move(fonts); }
+
+    // Changes whenever what the widgets look like changes (rectangles, colours, sprites, texts, button
+    // looks); walks the widgets without allocating.
+    static std::uint64_t Revision(Engine& engine);
+    // Draws every widget; textures of texts and sprites not drawn this time are let go afterwards.
+    void Draw(Engine& engine);
+    // Forgets every texture (the renderer lost them).
+    void DropTextures();
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t revision = 0;  // of the sprite it was made from
+        TexturePtr keep;             // the sprite, so its address stays its own
+        std::uint64_t lastUsed = 0;
+    };
+    using TextKey = std::tuple<std::string, int, int>;  // text, pixel size, face
+
+    void DrawImage(const Image& image, const PixelRect& rect);
+    void DrawText(const Text& text, const PixelRect& rect);
+    void FillRounded(const PixelRect& rect, float radius, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                     std::uint8_t a);
+    Cached* TextTexture(const std::string& text, int size, FontFace face);
+    Cached* SpriteTexture(const TexturePtr& sprite);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<FontRasterizer> fonts_;
+    std::map<TextKey, Cached> texts_;
+    std::unordered_map<const Texture*, Cached> sprites_;
+    std::uint64_t pass_ = 0;
+};
+
+}  // namespace verdel::platform

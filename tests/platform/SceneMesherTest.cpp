@@ -1,0 +1,217 @@
+// The scene as 2D triangles: culling and shading of boxes, painter's order of tiles, invisible quads, the
+// texture atlas, and the revision number that tells a backend whether to draw again.
+#include "platform/SceneMesher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/BoxCollider.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Renderer.hpp"
+
+namespace verdel::platform {
+namespace {
+
+class SceneMesherTest : public ::testing::Test {
+protected:
+    SceneMesherTest() {
+        engine.GetScreen().SetSize(540, 960);
+        SceneObject& eye = engine.CreateObject("Camera");
+        eye.SetLocalPosition({0, 0, -20});
+        camera = &eye.Add<Camera>(Camera::Settings{.fieldOfViewDeg = 30,
+                                                   .nearClip = 1,
+                                                   .farClip = 100,
+                                                   .background = {0.1f, 0.2f, 0.3f, 1},
+                                                   .isMain = true});
+        engine.FlushStarts();
+    }
+
+    Renderer& Box(const char* name, Vec3 position, Color color, SceneObject* parent = nullptr) {
+        SceneObject& object = engine.CreateObject(name, parent);
+        object.SetLocalPosition(position);
+        Material material(name);
+        material.WithColor("_Color", color);
+        return object.Add<Renderer>(
+            Renderer::Settings{.shape = MeshShape::Box, .size = {1, 1, 1}, .material = material});
+    }
+    // A tile as the game builds one: a root with a collider, a box body and a face quad in front of it.
+    SceneObject& Tile(const char* name, Vec3 position) {
+        SceneObject& tile = engine.CreateObject(name);
+        tile.SetLocalPosition(position);
+        tile.Add<BoxCollider>();
+        Box("Base", {}, {0.2f, 0.5f, 0.3f, 1}, &tile);
+        SceneObject& face = tile.CreateChild("Face");
+        face.SetLocalPosition({0, 0, -0.51f});
+        Material material("Face");
+        material.WithColor("_Color", {1, 1, 1, 1});
+        face.Add<Renderer>(
+            Renderer::Settings{.shape = MeshShape::Quad, .size = {0.8f, 0.8f, 0}, .material = material});
+        return tile;
+    }
+    const SceneMesher& Build() {
+        mesher.Build(engine);
+        return mesher;
+    }
+
+    Engine engine{1};
+    Camera* camera = nullptr;
+    SceneMesher mesher;
+};
+
+TEST_F(SceneMesherTest, ABoxShowsItsFrontAndOnlyTheSidesTurnedToTheCamera) {
+    Box("Centre", {0, 0, 0}, {0.8f, 0.4f, 0.2f, 1});
+    ASSERT_EQ(Build().Vertices().size(), 4u);  // straight ahead: the sides are edge-on
+    ASSERT_EQ(mesher.Indices().size(), 6u);
+    // The front faces the camera straight on: full colour, and its corners where the camera puts them.
+    const MeshVertex& corner = mesher.Vertices()[0];
+    EXPECT_EQ(corner.r, 204);
+    EXPECT_EQ(corner.g, 102);
+    EXPECT_EQ(corner.b, 51);
+    const Vec3 expected = camera->WorldToScreenPoint({-0.5f, -0.5f, -0.5f});
+    EXPECT_NEAR(corner.position.x, expected.x, 0.01);
+    EXPECT_NEAR(corner.position.y, expected.y, 0.01);
+    EXPECT_EQ(mesher.Background(), (Color{0.1f, 0.2f, 0.3f, 1}));
+
+    // Up and to the right of the view axis: the front, the left side and the bottom, each shaded its own way
+    // and darker than the front.
+    engine.DestroyNow(*engine.FindRoot("Centre"));
+    Box("UpRight", {3, 3, 0}, {0.8f, 0.4f, 0.2f, 1});
+    const auto& v = Build().Vertices();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v[0].r, 204);
+    EXPECT_LT(v[4].r, 204);
+    EXPECT_LT(v[8].r, 204);
+    EXPECT_NE(v[4].r, v[8].r);
+}
+
+TEST_F(SceneMesherTest, TilesDrawFarToNearThenOuterBeforeInner) {
+    // Made in the opposite order to the drawing, so hierarchy order cannot pass for the right one.
+    SceneObject& top = Tile("Top", {0.5f, 0, -1});
+    SceneObject& inner = Tile("Inner", {0.75f, 0.5f, 0});
+    SceneObject& outer = Tile("Outer", {-3, 2, 0});
+    Build();
+    ASSERT_EQ(mesher.Bodies().size(), 3u);
+    EXPECT_EQ(mesher.Bodies()[0].object, &outer);
+    EXPECT_EQ(mesher.Bodies()[1].object, &inner);
+    EXPECT_EQ(mesher.Bodies()[2].object, &top);
+    // Each tile is one body: its box faces first, its face quad last (white, on top of the body).
+    const MeshBody& body = mesher.Bodies()[2];
+    const MeshVertex& last = mesher.Vertices()[mesher.Indices()[body.firstIndex + body.indexCount - 1]];
+    EXPECT_EQ(last.g, 255);
+    EXPECT_GT(body.indexCount, 6u);
+    // The index ranges follow each other in drawing order.
+    EXPECT_EQ(mesher.Bodies()[1].firstIndex, mesher.Bodies()[0].firstIndex + mesher.Bodies()[0].indexCount);
+}
+
+TEST_F(SceneMesherTest, AQuadWithoutAlphaAndHiddenRenderersEmitNothing) {
+    SceneObject& frame = engine.CreateObject("Frame");
+    Material material("Frame");
+    material.WithColor("_Color", {1, 1, 1, 0});
+    Renderer& quad = frame.Add<Renderer>(
+        Renderer::Settings{.shape = MeshShape::Quad, .size = {1, 1, 0}, .material = material});
+    EXPECT_TRUE(Build().Vertices().empty());
+    quad.GetMaterial().SetColor("_Color", {1, 0.8f, 0.1f, 1});
+    EXPECT_EQ(Build().Vertices().size(), 4u);
+    quad.SetVisible(false);
+    EXPECT_TRUE(Build().Vertices().empty());
+    quad.SetVisible(true);
+    frame.SetActive(false);
+    EXPECT_TRUE(Build().Vertices().empty());
+    frame.SetActive(true);
+    frame.SetLocalPosition({0, 0, -30});  // behind the camera
+    EXPECT_TRUE(Build().Vertices().empty());
+}
+
+TEST_F(SceneMesherTest, TexturedQuadsSampleTheirPictureFromOneAtlasKeptWhileTheSetStaysTheSame) {
+    auto red = std::make_shared<Texture>("red", 64, 64, PackRgba(255, 0, 0));
+    auto blue = std::make_shared<Texture>("blue", 16, 16, PackRgba(0, 0, 255));
+    SceneObject& a = engine.CreateObject("A");
+    Material pictureA("A");
+    pictureA.WithColor("_Color", {1, 1, 1, 1}).WithMainTexture(red);
+    a.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad, .size = {2, 2, 0}, .material = pictureA});
+    Box("Plain", {3, 0, 2}, {1, 1, 1, 1});
+
+    Build();
+    const Texture& atlas = mesher.Atlas().Pixels();
+    auto texel = [&](Vec2 uv) {
+        return atlas.At(std::min(atlas.width - 1, static_cast<int>(uv.x * atlas.width)),
+                        std::min(atlas.height - 1, static_cast<int>(uv.y * atlas.height)));
+    };
+    // The box (farther, drawn first) samples white; the quad's corners sample its picture.
+    EXPECT_EQ(texel(mesher.Vertices()[0].uv), PackRgba(255, 255, 255));
+    const MeshVertex* quadCorner = &mesher.Vertices()[mesher.Vertices().size() - 4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 uv = quadCorner[i].uv;
+        // Just inside the corner, as a renderer samples it.
+        EXPECT_EQ(texel({uv.x + (i == 1 || i == 2 ? -0.5f : 0.5f) / atlas.width,
+                         uv.y + (i >= 2 ? -0.5f : 0.5f) / atlas.height}),
+                  PackRgba(255, 0, 0));
+    }
+    const std::uint64_t revision = mesher.Atlas().Revision();
+    Build();
+    EXPECT_EQ(mesher.Atlas().Revision(), revision);
+    // A new picture rebuilds it; the old one is still there.
+    a.Get<Renderer>()->GetMaterial().SetMainTexture(blue);
+    Build();
+    EXPECT_NE(mesher.Atlas().Revision(), revision);
+    EXPECT_TRUE(mesher.Atlas().Holds(*blue));
+    // Changed pixels count as a new picture.
+    const std::uint64_t withBlue = mesher.Atlas().Revision();
+    blue->revision++;
+    Build();
+    EXPECT_NE(mesher.Atlas().Revision(), withBlue);
+}
+
+TEST(TextureAtlas, APictureDrawnSmallUsesASmallerCopy) {
+    TextureAtlas atlas;
+    auto picture = std::make_shared<Texture>("p", 120, 160, PackRgba(10, 20, 30));
+    ASSERT_TRUE(atlas.Rebuild({picture}, 2048));
+    EXPECT_EQ(atlas.Find(*picture, 240, 320)->width, 120);
+    EXPECT_EQ(atlas.Find(*picture, 60, 80)->width, 60);
+    EXPECT_EQ(atlas.Find(*picture, 30, 40)->width, 30);
+    EXPECT_EQ(atlas.Find(*picture, 30, 40)->height, 40);
+    // Too big for the limit: left out (drawn untextured), and the atlas says so.
+    auto huge = std::make_shared<Texture>("huge", 300, 300);
+    EXPECT_FALSE(atlas.Rebuild({huge}, 256));
+    EXPECT_EQ(atlas.Find(*huge, 10, 10), nullptr);
+}
+
+TEST_F(SceneMesherTest, TheRevisionChangesWithWhatIsDrawnAndOnlyThen) {
+    Renderer& box = Box("Box", {0, 0, 0}, {1, 0, 0, 1});
+    const std::uint64_t start = SceneMesher::Revision(engine);
+    EXPECT_EQ(SceneMesher::Revision(engine), start);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(SceneMesher::Revision(engine), start);
+
+    std::uint64_t last = start;
+    auto changed = [&] {
+        const std::uint64_t now = SceneMesher::Revision(engine);
+        const bool differs = now != last;
+        last = now;
+        return differs;
+    };
+    box.GetMaterial().SetColor("_Color", {0, 1, 0, 1});
+    EXPECT_TRUE(changed());
+    box.Owner().SetLocalPosition({0, 1, 0});
+    EXPECT_TRUE(changed());
+    box.SetVisible(false);
+    EXPECT_TRUE(changed());
+    box.SetVisible(true);
+    EXPECT_TRUE(changed());
+    box.Owner().SetActive(false);
+    EXPECT_TRUE(changed());
+    box.Owner().SetActive(true);
+    EXPECT_TRUE(changed());
+    camera->SetBackground({1, 1, 1, 1});
+    EXPECT_TRUE(changed());
+    engine.GetScreen().SetSize(960, 540);
+    EXPECT_TRUE(changed());
+    engine.DestroyNow(box.Owner());
+    EXPECT_TRUE(changed());
+    EXPECT_FALSE(changed());
+}
+
+}  // namespace
+}  // namespace verdel::platform

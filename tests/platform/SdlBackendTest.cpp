@@ -1,0 +1,363 @@
+// The desktop backend in an offscreen window: what a tiny scene and its widgets look like on the screen,
+// how window events become touches, keys and screen sizes, and that an unchanged frame is not drawn again.
+#include "platform/sdl/SdlBackend.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/Button.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Image.hpp"
+#include "platform/RectLayout.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/Text.hpp"
+#include "platform/sdl/SdlFontRasterizer.hpp"
+
+namespace verdel::platform {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const Texture& t, Vec2 p) {
+    const std::uint32_t v = t.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    return {static_cast<int>(v & 0xff), static_cast<int>((v >> 8) & 0xff),
+            static_cast<int>((v >> 16) & 0xff)};
+}
+int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        backend = SdlBackend::Create({.width = 540, .height = 960, .offscreen = true, .audio = false}, error);
+        ASSERT_TRUE(backend) << error;
+        backend->Attach(engine);
+        ASSERT_EQ(engine.GetScreen().Width(), 540);
+        ASSERT_EQ(engine.GetScreen().Height(), 960);
+
+        SceneObject& eye = engine.CreateObject("Camera");
+        eye.SetLocalPosition({0, 0, -10});
+        camera = &eye.Add<Camera>(Camera::Settings{.fieldOfViewDeg = 40,
+                                                   .nearClip = 1,
+                                                   .farClip = 100,
+                                                   .background = {0.1f, 0.1f, 0.1f, 1},
+                                                   .isMain = true});
+        SceneObject& box = engine.CreateObject("Box");
+        box.SetLocalPosition({-1.2f, 0, 0});
+        Material boxLook("Box");
+        boxLook.WithColor("_Color", {0.9f, 0.1f, 0.1f, 1});
+        this->box = &box.Add<Renderer>(
+            Renderer::Settings{.shape = MeshShape::Box, .size = {1.5f, 1.5f, 1.5f}, .material = boxLook});
+
+        // A picture: green on the left half, blue on the right.
+        auto picture = std::make_shared<Texture>("picture", 16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                picture->At(x, y) = x < 8 ? PackRgba(0, 200, 0) : PackRgba(0, 0, 220);
+        SceneObject& quad = engine.CreateObject("Quad");
+        quad.SetLocalPosition({1.2f, 0, 0});
+        Material quadLook("Quad");
+        quadLook.WithColor("_Color", {1, 1, 1, 1}).WithMainTexture(picture);
+        quad.Add<Renderer>(
+            Renderer::Settings{.shape = MeshShape::Quad, .size = {1.5f, 1.5f, 0}, .material = quadLook});
+
+        SceneObject& label = engine.CreateObject("Label");
+        label.Add<RectLayout>(RectLayout::Settings{.anchorMin = {0, 0},
+                                                   .anchorMax = {1, 0},
+                                                   .pivot = {0, 0},
+                                                   .anchoredPosition = {},
+                                                   .sizeDelta = {0, 100}});
+        text =
+            &label.Add<Text>(Text::Settings{.text = "Tiles 144",
+                                            .color = {1, 1, 1, 1},
+                                            .fontSize = 40,
+                                            .alignment = {HorizontalAlign::Center, VerticalAlign::Middle}});
+
+        SceneObject& press = engine.CreateObject("Button");
+        press.Add<RectLayout>(RectLayout::Settings{.anchorMin = {0.5f, 1},
+                                                   .anchorMax = {0.5f, 1},
+                                                   .pivot = {0.5f, 1},
+                                                   .anchoredPosition = {0, -20},
+                                                   .sizeDelta = {300, 100}});
+        press.Add<Image>();
+        button = &press.Add<Button>(Button::Settings{.interactable = true,
+                                                     .colors = {.normal = {0.2f, 0.6f, 0.4f, 1},
+                                                                .pressed = {0.1f, 0.3f, 0.2f, 1},
+                                                                .disabled = {0.3f, 0.3f, 0.3f, 1}}});
+        engine.FlushStarts();
+    }
+    void TearDown() override { backend.reset(); }
+
+    Vec2 ScreenOf(Vec3 world) const {
+        const Vec3 p = camera->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = backend->WindowId();
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = backend->WindowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    SDL_Event Window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = backend->WindowId();
+        e.window.event = what;
+        return e;
+    }
+
+    Engine engine{1};
+    std::unique_ptr<SdlBackend> backend;
+    Camera* camera = nullptr;
+    Renderer* box = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+};
+
+TEST_F(SdlBackendTest, DrawsTheShadedBoxTheTexturedQuadTheTextAndTheButtonsLooks) {
+    const Texture frame = backend->Capture(engine);
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    if (const char* shot = std::getenv("VERDEL_TEST_SHOT")) {
+        std::string error;
+        backend->SaveScreenshot(engine, shot, error);
+    }
+    const Rgb background{26, 26, 26};
+    EXPECT_LE(Distance(At(frame, {270, 250}), background), 3);
+    // The box's front faces the camera: its own colour. Its right side (seen, as the box is left of the
+    // view axis) is shaded darker, in the same hue.
+    const Rgb front = At(frame, ScreenOf({-1.2f, 0, -0.75f}));
+    EXPECT_LE(Distance(front, {230, 26, 26}), 6);
+    const Rgb side = At(frame, ScreenOf({-0.45f, 0, -0.3f}));
+    EXPECT_LT(side.r, front.r - 40);
+    EXPECT_GT(side.r, side.g + 40);
+    // The quad shows its picture: green left, blue right.
+    EXPECT_LE(Distance(At(frame, ScreenOf({0.8f, 0, 0})), {0, 200, 0}), 10);
+    EXPECT_LE(Distance(At(frame, ScreenOf({1.6f, 0, 0})), {0, 0, 220}), 10);
+
+    // The label: many pixels of its rectangle differ from the background.
+    SdlFontRasterizer fonts;
+    if (fonts.Has(FontFace::Latin)) {
+        int ink = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 540; ++x) ink += Distance(At(frame, {float(x), float(y)}), background) > 100;
+        EXPECT_GT(ink, 300);
+    }
+
+    // The button in each of its looks.
+    const Vec2 centre{270, 960 - 20 - 50};
+    const Rgb normal = At(frame, centre);
+    EXPECT_LE(Distance(normal, {51, 153, 102}), 6);
+    button->SetPressed(true);
+    const Rgb pressed = At(backend->Capture(engine), centre);
+    EXPECT_LE(Distance(pressed, {26, 77, 51}), 6);
+    button->SetInteractable(false);
+    const Rgb disabled = At(backend->Capture(engine), centre);
+    EXPECT_LE(Distance(disabled, {77, 77, 77}), 6);
+    // Rounded corners: the very corner of the button's rectangle shows the background.
+    EXPECT_LE(Distance(At(frame, {121, 841}), background), 3);
+}
+
+TEST_F(SdlBackendTest, ALabelOnAButtonThatCannotBePressedIsDimmed) {
+    SdlFontRasterizer fonts;
+    if (!fonts.Has(FontFace::LatinBold)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    SceneObject& label = button->Owner().CreateChild("Label");
+    label.Add<RectLayout>(
+        RectLayout::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    label.Add<Text>(Text::Settings{.text = "HINT",
+                                   .color = {1, 1, 1, 1},
+                                   .fontSize = 48,
+                                   .alignment = {HorizontalAlign::Center, VerticalAlign::Middle},
+                                   .bold = true});
+    auto brightest = [&] {
+        const Texture frame = backend->Capture(engine);
+        int best = 0;
+        for (int y = 850; y < 930; ++y)
+            for (int x = 130; x < 410; ++x) {
+                const Rgb p = At(frame, {float(x), float(y)});
+                best = std::max(best, p.r + p.g + p.b);
+            }
+        return best;
+    };
+    const int active = brightest();
+    button->SetInteractable(false);
+    EXPECT_GT(active, 700);
+    EXPECT_LT(brightest(), active - 150);
+}
+
+TEST_F(SdlBackendTest, OnlyAChangedFrameIsDrawn) {
+    backend->Present(engine);
+    EXPECT_TRUE(backend->LastPresentDrew());
+    backend->Present(engine);
+    EXPECT_FALSE(backend->LastPresentDrew());
+    engine.Frame(1.0 / 60);  // a frame in which nothing changes
+    EXPECT_FALSE(backend->LastPresentDrew());
+
+    text->SetText("Tiles 142");
+    backend->Present(engine);
+    EXPECT_TRUE(backend->LastPresentDrew());
+    box->GetMaterial().SetColor("_Color", {0.1f, 0.9f, 0.1f, 1});
+    backend->Present(engine);
+    EXPECT_TRUE(backend->LastPresentDrew());
+    // The redrawn part shows the new colour (the scene is redrawn only where it changed).
+    EXPECT_GT(At(backend->Capture(engine), ScreenOf({-1.2f, 0, -0.75f})).g, 200);
+    button->SetPressed(true);
+    backend->Present(engine);
+    EXPECT_TRUE(backend->LastPresentDrew());
+    backend->Present(engine);
+    EXPECT_FALSE(backend->LastPresentDrew());
+
+    // Minimised: nothing is drawn; restored: drawn again even though nothing else changed.
+    Push(Window(SDL_WINDOWEVENT_MINIMIZED));
+    backend->Poll(engine);
+    text->SetText("Tiles 140");
+    backend->Present(engine);
+    EXPECT_FALSE(backend->LastPresentDrew());
+    Push(Window(SDL_WINDOWEVENT_RESTORED));
+    backend->Poll(engine);
+    backend->Present(engine);
+    EXPECT_TRUE(backend->LastPresentDrew());
+}
+
+TEST_F(SdlBackendTest, TheMouseIsTouchZeroOneStepPerFrame) {
+    auto touches = [&] {
+        backend->Poll(engine);
+        return engine.GetInput().Touches();
+    };
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    auto t = touches();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].fingerId, 0);
+    EXPECT_EQ(t[0].phase, TouchPhase::Began);
+    EXPECT_EQ(t[0].position, (Vec2{100, 200}));
+    t = touches();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Stationary);
+    // Two moves before a frame make one, at the last point.
+    Push(Mouse(SDL_MOUSEMOTION, 110, 205));
+    Push(Mouse(SDL_MOUSEMOTION, 120, 210));
+    t = touches();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(t[0].position, (Vec2{120, 210}));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 120, 210));
+    t = touches();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(touches().empty());
+
+    // A quick click whose press and release come before one frame still begins, then ends.
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 30, 40));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 30, 40));
+    t = touches();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Began);
+    t = touches();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlBackendTest, AClickOnTheButtonClicksItThroughTheEngine) {
+    int clicks = 0;
+    button->OnClick().Add([&] { ++clicks; });
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 270, 890));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 270, 890));
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(button->IsPressed());
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SdlBackendTest, EscapeQuitAndResizeReachTheEngine) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = backend->WindowId();
+    key.key.keysym.sym = SDLK_ESCAPE;
+    Push(key);
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(engine.GetInput().GetKeyDown(Key::Escape));
+    key.type = SDL_KEYUP;
+    Push(key);
+    engine.Frame(1.0 / 60);
+    EXPECT_FALSE(engine.GetInput().GetKey(Key::Escape));
+
+    SDL_SetWindowSize(SDL_GetWindowFromID(backend->WindowId()), 320, 480);
+    backend->Poll(engine);
+    EXPECT_EQ(engine.GetScreen().Width(), 320);
+    EXPECT_EQ(engine.GetScreen().Height(), 480);
+    const Texture small = backend->Capture(engine);
+    EXPECT_EQ(small.width, 320);
+    EXPECT_EQ(small.height, 480);
+
+    EXPECT_FALSE(engine.GetApplication().QuitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    backend->Poll(engine);
+    EXPECT_TRUE(engine.GetApplication().QuitRequested());
+}
+
+TEST_F(SdlBackendTest, TinyAndHugeWindowsDraw) {
+    SDL_Window* window = SDL_GetWindowFromID(backend->WindowId());
+    for (auto [w, h] : {std::pair{64, 64}, std::pair{1, 1}, std::pair{3000, 2000}, std::pair{540, 960}}) {
+        SDL_SetWindowSize(window, w, h);
+        backend->Poll(engine);
+        ASSERT_EQ(engine.GetScreen().Width(), w);
+        const Texture frame = backend->Capture(engine);
+        EXPECT_EQ(frame.width, w);
+        EXPECT_EQ(frame.height, h);
+    }
+    // Back at the first size the frame is whole again (the box where it was).
+    const Texture frame = backend->Capture(engine);
+    EXPECT_LE(Distance(At(frame, ScreenOf({-1.2f, 0, -0.75f})), {230, 26, 26}), 6);
+}
+
+TEST_F(SdlBackendTest, WaitingForAnEventKeepsItForThePoll) {
+    EXPECT_FALSE(backend->WaitForEvent(0.01));
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 50, 60));
+    EXPECT_TRUE(backend->WaitForEvent(1.0));
+    backend->Poll(engine);
+    ASSERT_EQ(engine.GetInput().TouchCount(), 1);
+    EXPECT_EQ(engine.GetInput().Touches()[0].phase, TouchPhase::Began);
+}
+
+TEST_F(SdlBackendTest, OnlyWebAndMailLinksAreOpened) {
+    Application& app = engine.GetApplication();
+    ASSERT_TRUE(app.urlOpener);
+    EXPECT_FALSE(app.OpenUrl("file:///etc/passwd"));
+    EXPECT_FALSE(app.OpenUrl("javascript:alert(1)"));
+    EXPECT_FALSE(app.OpenUrl("https://example.org/\nrm"));
+}
+
+TEST_F(SdlBackendTest, SavesTheFrameAsPng) {
+    const std::string path = ::testing::TempDir() + "/frame.png";
+    std::string error;
+    ASSERT_TRUE(backend->SaveScreenshot(engine, path, error)) << error;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(file);
+    unsigned char magic[8] = {};
+    EXPECT_EQ(std::fread(magic, 1, 8, file), 8u);
+    std::fclose(file);
+    EXPECT_EQ(magic[1], 'P');
+    EXPECT_EQ(magic[2], 'N');
+    EXPECT_FALSE(backend->SaveScreenshot(engine, "/nonexistent-dir/x.png", error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace verdel::platform

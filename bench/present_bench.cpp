@@ -27,7 +27,7 @@ struct Board {
     Board(RendererKind kind, bool cache) : engine(1) {
         std::string error;
         backend = platform::SdlBackend::Create(
-            {.width = 540, .height = 960, .renderer = kind, .audio = false, .cacheScene = cache}, error);
+            {.width = 540, .height = 960, .renderer = kind, .cacheScene = cache}, error);
         if (!backend) return;
         backend->Attach(engine);
         backend->SetFonts(app::GameAssets::Shared().fonts);
@@ -114,6 +114,8 @@ BENCHMARK(MeshTheBoard)->Unit(benchmark::kMillisecond);
 int Screenshot(const std::string& path, bool gpu) {
     Board board(gpu ? RendererKind::Gpu : RendererKind::Software, true);
     if (!board.backend) return 1;
+    // Drawn once whole, then with the highlight, so the picture shows the redraw of just the changed part.
+    board.backend->Present(board.engine);
     board.SomeTile().SetStatus(MahjongPiece::Status::Highlight);
     std::string error;
     if (!board.backend->SaveScreenshot(board.engine, path, error)) {

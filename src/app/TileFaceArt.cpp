@@ -18,8 +18,8 @@ using platform::FontRasterizer;
 using Ink = FaceCanvas::Ink;
 using Point = FaceCanvas::Point;
 
-constexpr float kW = kTileFaceWidth;
-constexpr float kH = kTileFaceHeight;
+constexpr float kW = kTileFaceDrawWidth;
+constexpr float kH = kTileFaceDrawHeight;
 constexpr float kCx = kW / 2;
 constexpr float kCy = kH / 2;
 constexpr float kPi = 3.14159265f;
@@ -697,6 +697,35 @@ void Bonus(Painter& p, const Sizes& sizes, bool season, int index) {
     p.FittedLabel(season ? kSeasonNames[index] : kFlowerNames[index], kCx, 130, 92, 16, ink);
 }
 
+// The picture at a smaller size: each pixel the average of the area it covers, weighted by alpha so the
+// transparent ground does not darken the edges of the ink.
+platform::TexturePtr Shrunk(const platform::TexturePtr& source, int width, int height) {
+    auto result = std::make_shared<platform::Texture>(source->name, width, height);
+    const float sx = static_cast<float>(source->width) / static_cast<float>(width);
+    const float sy = static_cast<float>(source->height) / static_cast<float>(height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float x0 = x * sx, x1 = (x + 1) * sx, y0 = y * sy, y1 = (y + 1) * sy;
+            float r = 0, g = 0, b = 0, a = 0, area = 0;
+            for (int py = static_cast<int>(y0); py < static_cast<int>(std::ceil(y1)) && py < source->height; ++py)
+                for (int px = static_cast<int>(x0); px < static_cast<int>(std::ceil(x1)) && px < source->width; ++px) {
+                    const float w = (std::min<float>(px + 1, x1) - std::max<float>(px, x0)) *
+                                    (std::min<float>(py + 1, y1) - std::max<float>(py, y0));
+                    const std::uint32_t p = source->At(px, py);
+                    const float alpha = static_cast<float>(p >> 24) * w;
+                    r += static_cast<float>(p & 0xff) * alpha;
+                    g += static_cast<float>((p >> 8) & 0xff) * alpha;
+                    b += static_cast<float>((p >> 16) & 0xff) * alpha;
+                    a += alpha;
+                    area += w;
+                }
+            if (a <= 0 || area <= 0) continue;
+            const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+            result->At(x, y) = platform::PackRgba(byte(r / a), byte(g / a), byte(b / a), byte(a / area));
+        }
+    return result;
+}
+
 }  // namespace
 
 std::vector<platform::TexturePtr> MakeTileFaces(platform::FontRasterizer* fonts) {
@@ -705,7 +734,7 @@ std::vector<platform::TexturePtr> MakeTileFaces(platform::FontRasterizer* fonts)
     FaceCanvas measuring(1, 1);
     const Sizes sizes = FitSizes(Painter(measuring, fonts));
     for (int i = 0; i < kTileFaceCount; ++i) {
-        FaceCanvas canvas(kTileFaceWidth, kTileFaceHeight);
+        FaceCanvas canvas(kTileFaceDrawWidth, kTileFaceDrawHeight);
         Painter painter(canvas, fonts);
         std::string name;
         if (i < kBambooFacesOffset) {
@@ -728,7 +757,7 @@ std::vector<platform::TexturePtr> MakeTileFaces(platform::FontRasterizer* fonts)
             Bonus(painter, sizes, false, i - kFlowerFacesOffset);
             name = "flower_" + std::to_string(i - kFlowerFacesOffset + 1);
         }
-        faces.push_back(canvas.ToTexture("face_" + name));
+        faces.push_back(Shrunk(canvas.ToTexture("face_" + name), kTileFaceWidth, kTileFaceHeight));
     }
     return faces;
 }

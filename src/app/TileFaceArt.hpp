@@ -9,9 +9,13 @@
 
 namespace verdel::app {
 
-// Pixel size of every face picture; the tile face it covers is 1.5 wide and 2 tall.
-inline constexpr int kTileFaceWidth = 120;
-inline constexpr int kTileFaceHeight = 160;
+// Pixel size of every face picture; the tile face it covers is 1.5 wide and 2 tall. The faces are drawn at
+// 120 x 160 (the drawing's own coordinates) and kept at 96 x 128, sharp enough for a tile of the size the
+// board shows in a large window, at two thirds of the memory.
+inline constexpr int kTileFaceDrawWidth = 120;
+inline constexpr int kTileFaceDrawHeight = 160;
+inline constexpr int kTileFaceWidth = 96;
+inline constexpr int kTileFaceHeight = 128;
 
 // Index of each family's first face in the list (the board's image offsets).
 inline constexpr int kCharacterFacesOffset = 0;  // 1 to 9 of characters

@@ -123,6 +123,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         engine.LoadScene(BuildWaitingScene);
         engine.Frame(0);
         timing.Note("first-frame");
+        window->OpenAudio(engine);  // while the pictures and sounds are still being made
     }
     const GameAssets& assets = *making.get();
     timing.Note("assets-made");

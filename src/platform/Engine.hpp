@@ -39,6 +39,7 @@ namespace verdel::platform {
 class PreferencesStore;
 class Camera;
 class RectLayout;
+class Renderer;
 
 // Fills in the input before a frame (a window's event pump, or a script in tests).
 class InputSource {
@@ -80,6 +81,8 @@ public:
     std::vector<Camera*>& Cameras() { return cameras_; }
     // The screen widgets' layouts in the scene (the layouts keep this list themselves).
     std::vector<RectLayout*>& Layouts() { return layouts_; }
+    // The renderers in the scene, in the order they entered it (renderers keep this list themselves).
+    std::vector<Renderer*>& Renderers() { return renderers_; }
     RoutineScheduler& Routines() { return routines_; }
     // The preferences store; an in-memory one unless a backend installed a database.
     PreferencesStore& Preferences() { return *preferences_; }
@@ -173,6 +176,7 @@ private:
     WidgetInput widgetInput_;
     std::vector<Camera*> cameras_;
     std::vector<RectLayout*> layouts_;
+    std::vector<Renderer*> renderers_;
     RoutineScheduler routines_;
     std::unique_ptr<PreferencesStore> preferences_;
     InputSource* inputSource_ = nullptr;

@@ -29,6 +29,10 @@ public:
     bool Visible() const { return settings_.visible; }
     void SetVisible(bool visible) { settings_.visible = visible; }
 
+protected:
+    void OnEnterScene() override;
+    void OnLeaveScene() override;
+
 private:
     Settings settings_;
 };

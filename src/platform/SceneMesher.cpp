@@ -55,34 +55,26 @@ WorldTransform TransformOf(const SceneObject& object) {
     return {object.WorldPosition(), object.WorldRotation(), object.WorldScale()};
 }
 
-void HashObject(const SceneObject& object, StateHash& hash) {
-    if (!object.IsAlive() || !object.ActiveSelf()) return;
-    hash.Add(&object);
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        const Component& component = object.ComponentAt(i);
-        if (!component.IsAlive()) continue;
-        if (const auto* renderer = dynamic_cast<const Renderer*>(&component)) {
-            const Material& material = renderer->GetMaterial();
-            hash.Add(renderer).Add(renderer->Enabled()).Add(renderer->Visible()).Add(material.Revision());
-            if (const TexturePtr& texture = material.MainTexture())
-                hash.Add(texture.get()).Add(texture->revision);
-        } else if (const auto* camera = dynamic_cast<const Camera*>(&component)) {
-            const Camera::Settings& s = camera->GetSettings();
-            hash.Add(camera).Add(camera->Enabled()).Add(s.fieldOfViewDeg).Add(s.nearClip).Add(s.farClip);
-            hash.Add(s.background).Add(s.isMain).Add(s.lensShift);
-        } else if (dynamic_cast<const BoxCollider*>(&component)) {
-            hash.Add(&component);  // it groups the renderers below it into one body
-        }
-    }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) HashObject(object.Child(i), hash);
-}
-
 }  // namespace
 
 std::uint64_t SceneMesher::Revision(Engine& engine) {
     StateHash hash;
     hash.Add(engine.TransformVersion()).Add(engine.GetScreen().Width()).Add(engine.GetScreen().Height());
-    for (std::size_t i = 0; i < engine.RootCount(); ++i) HashObject(engine.Root(i), hash);
+    // From the engine's lists of renderers and cameras: a walk of the whole scene would cost more than the
+    // frame it decides about.
+    for (const Renderer* renderer : engine.Renderers()) {
+        const SceneObject& object = renderer->Owner();
+        if (!renderer->IsAlive() || !object.ActiveInHierarchy()) continue;
+        const Material& material = renderer->GetMaterial();
+        hash.Add(renderer).Add(renderer->Enabled()).Add(renderer->Visible()).Add(material.Revision());
+        if (const TexturePtr& texture = material.MainTexture()) hash.Add(texture.get()).Add(texture->revision);
+    }
+    for (const Camera* camera : engine.Cameras()) {
+        if (!camera->IsActiveAndEnabled()) continue;
+        const Camera::Settings& s = camera->GetSettings();
+        hash.Add(camera).Add(s.fieldOfViewDeg).Add(s.nearClip).Add(s.farClip);
+        hash.Add(s.background).Add(s.isMain).Add(s.lensShift);
+    }
     return hash.Value();
 }
 

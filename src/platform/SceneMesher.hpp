@@ -60,6 +60,7 @@ public:
     // The main camera's background colour (opaque black without a main camera).
     Color Background() const { return background_; }
     const TextureAtlas& Atlas() const { return atlas_; }
+    TextureAtlas& Atlas() { return atlas_; }
     // The largest atlas side the backend can use (its renderer's texture limit).
     void SetMaxAtlasSize(int texels) { maxAtlasSize_ = texels; }
 

@@ -35,6 +35,10 @@ public:
     Vec2 WhiteUv() const { return whiteUv_; }
 
     const Texture& Pixels() const { return pixels_; }
+    // Lets go of the pixels once a backend has them in its own texture (the layout stays, so drawing goes
+    // on); a backend that loses its texture calls Forget, and the next Rebuild makes the pixels again.
+    void ReleasePixels() { std::vector<std::uint32_t>().swap(pixels_.pixels); }
+    void Forget() { entries_.clear(); }
     // Changes with every rebuild, so a backend knows when to upload the pixels again.
     std::uint64_t Revision() const { return pixels_.revision; }
 

@@ -1,7 +1,9 @@
 // What the player sees: the dealt board rendered off-screen, checked by properties of its pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/GameAssets.hpp"
 #include "app/GameScene.hpp"
@@ -44,44 +46,72 @@ struct Screen {
         engine.Frame(1.0 / 60);
         return window->Capture(engine);
     }
-    // The pixels of the middle of a tile's face as seen on the screen (a square of half the face's width).
-    std::vector<Rgb> FacePixels(const Texture& shot, const MahjongPiece& tile) {
-        const Vec3 pivot = tile.Owner().TransformPoint({0, 0, -app::kTileBody.z / 2});
-        const Vec3 centre = handles.camera->WorldToScreenPoint(pivot);
-        const Vec3 edge = handles.camera->WorldToScreenPoint(tile.Owner().TransformPoint({0.5f, 0, -app::kTileBody.z / 2}));
-        const int half = std::max(2, static_cast<int>(std::abs(edge.x - centre.x) * 0.7f));
-        std::vector<Rgb> pixels;
-        for (int y = static_cast<int>(centre.y) - half; y <= static_cast<int>(centre.y) + half; ++y)
-            for (int x = static_cast<int>(centre.x) - half; x <= static_cast<int>(centre.x) + half; ++x)
-                if (x >= 0 && y >= 0 && x < shot.width && y < shot.height) pixels.push_back(Unpack(shot.At(x, y)));
-        return pixels;
+    // Where the tile's face picture lies on the screen: the bounding box of its projected corners.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    Box FaceBox(const MahjongPiece& tile) {
+        const platform::SceneObject& engraving = *tile.Owner().Find("Face/Engraving");
+        const float w = (app::kTileBody.x - 0.3f) / 2, h = (app::kTileBody.y - 0.3f) / 2;
+        Box box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+        for (const Vec3 corner : {Vec3{-w, -h, 0}, Vec3{w, -h, 0}, Vec3{-w, h, 0}, Vec3{w, h, 0}}) {
+            const Vec3 p = handles.camera->WorldToScreenPoint(engraving.TransformPoint(corner));
+            box.x0 = std::min(box.x0, static_cast<int>(p.x));
+            box.y0 = std::min(box.y0, static_cast<int>(p.y));
+            box.x1 = std::max(box.x1, static_cast<int>(p.x));
+            box.y1 = std::max(box.y1, static_cast<int>(p.y));
+        }
+        return box;
     }
-    // The mean colour of the face picture's ink (its opaque pixels).
-    static Rgb InkOf(const Texture& face) {
-        Rgb sum;
-        int n = 0;
-        for (std::uint32_t p : face.pixels)
-            if ((p >> 24) > 200) {
-                const Rgb c = Unpack(p);
-                sum.r += c.r, sum.g += c.g, sum.b += c.b;
-                ++n;
+    // The most common colour in the box: the face plate around the picture.
+    static Rgb Plate(const Texture& shot, Box box) {
+        std::map<std::uint32_t, int> counts;
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) ++counts[shot.At(x, y) & 0xfcfcfc];
+        return Unpack(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                          return a.second < b.second;
+                      })->first);
+    }
+    // Which share of each cell of a grid over the picture is ink: on the screen (pixels unlike the plate)...
+    static std::vector<float> InkGrid(const Texture& shot, Box box) {
+        const Rgb plate = Plate(shot, box);
+        std::vector<float> grid(kCols * kRows, 0);
+        std::vector<int> counts(kCols * kRows, 0);
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) {
+                const int cell = (y - box.y0) * kRows / (box.y1 - box.y0) * kCols + (x - box.x0) * kCols / (box.x1 - box.x0);
+                grid[cell] += Distance(Unpack(shot.At(x, y)), plate) > 0.2f;
+                ++counts[cell];
             }
-        return n ? Rgb{sum.r / n, sum.g / n, sum.b / n} : Rgb{};
+        for (int i = 0; i < kCols * kRows; ++i) grid[i] /= std::max(1, counts[i]);
+        return grid;
     }
-    // The mean of the pixels that are not the plate's colour: the ink as it shows on the screen.
-    Rgb InkOn(const std::vector<Rgb>& pixels, Color plate) {
-        Rgb sum;
-        int n = 0;
-        for (const Rgb& p : pixels)
-            if (Distance(p, plate) > 0.25f) {
-                sum.r += p.r, sum.g += p.g, sum.b += p.b;
-                ++n;
-            }
-        return n ? Rgb{sum.r / n, sum.g / n, sum.b / n} : Rgb{-1, -1, -1};
+    // ... and in the face picture itself (its opaque pixels).
+    static std::vector<float> InkGrid(const Texture& face) {
+        std::vector<float> grid(kCols * kRows, 0);
+        for (int y = 0; y < face.height; ++y)
+            for (int x = 0; x < face.width; ++x)
+                grid[y * kRows / face.height * kCols + x * kCols / face.width] += (face.At(x, y) >> 24) > 128;
+        for (float& g : grid) g /= static_cast<float>(face.width * face.height) / (kCols * kRows);
+        return grid;
     }
-    const Texture& FaceOf(const MahjongPiece& tile) {
-        return *app::GameAssets::Shared().faces[static_cast<std::size_t>(tile.FaceTextureController()->GetCurrentIndex())];
+    // How unlike a face picture's ink the box's ink is (0: the same).
+    static float Misfit(const Texture& shot, Box box, int face) {
+        const std::vector<float> seen = InkGrid(shot, box);
+        const std::vector<float> ink = InkGrid(*app::GameAssets::Shared().faces[static_cast<std::size_t>(face)]);
+        float score = 0;
+        for (int c = 0; c < kCols * kRows; ++c) score += (seen[c] - ink[c]) * (seen[c] - ink[c]);
+        return score;
     }
+    // The face picture whose ink the box shows: the best fit among all 42.
+    static int FaceShownIn(const Texture& shot, Box box) {
+        int best = 0;
+        for (int i = 1; i < app::kTileFaceCount; ++i)
+            if (Misfit(shot, box, i) < Misfit(shot, box, best)) best = i;
+        return best;
+    }
+    static int FaceIndex(const MahjongPiece& tile) { return tile.FaceTextureController()->GetCurrentIndex(); }
+    static constexpr int kCols = 6, kRows = 8;
 
     platform::Engine engine;
     std::unique_ptr<platform::SdlBackend> window;
@@ -94,42 +124,52 @@ TEST(Screenshot, FreeTilesShowTheirFacesHighlightsShowAndCoveredTilesAreHidden) 
     ASSERT_TRUE(screen.window) << "no off-screen renderer";
     const Texture shot = screen.Shot();
     const auto& tiles = screen.handles.board->Pieces();
+    const Color table = app::kTableColor;
 
-    // A tile on top and a few of the uncovered rim of the bottom layer: each shows its own face picture.
+    // A tile on top and a few of the uncovered rim of the bottom layer: each shows its own face picture on
+    // the normal face colour, not the table and not the colour of entry 0.
     for (std::size_t index : {std::size_t{0}, std::size_t{7}, std::size_t{71}, tiles.size() - 1}) {
-        const MahjongPiece& tile = *tiles[index];
-        const auto pixels = screen.FacePixels(shot, tile);
-        ASSERT_FALSE(pixels.empty());
-        const Rgb ink = screen.InkOn(pixels, screen.look.face[1]);
-        ASSERT_GE(ink.r, 0) << "tile " << index << " shows no picture";
-        EXPECT_LT(Distance(ink, Screen::InkOf(screen.FaceOf(tile))), 0.3f) << "tile " << index << " shows another picture";
-        int plate = 0;
-        for (const Rgb& p : pixels) {
-            EXPECT_GT(Distance(p, screen.look.face[0]), 0.02f) << "the inactive colour shows on tile " << index;
-            plate += Distance(p, screen.look.face[1]) < 0.12f;
-        }
-        EXPECT_GT(plate, static_cast<int>(pixels.size()) / 10) << "the normal face colour shows on tile " << index;
+        MahjongPiece& tile = *tiles[index];
+        const Screen::Box box = screen.FaceBox(tile);
+        ASSERT_GT(box.x1 - box.x0, 10);
+        EXPECT_EQ(screen.FaceShownIn(shot, box), Screen::FaceIndex(tile)) << "tile " << index;
+        const Rgb normal = Screen::Plate(shot, box);
+        EXPECT_GT(Distance(normal, table), 0.3f) << "tile " << index;
+        tile.SetStatus(MahjongPiece::Status::Inactive);
+        const Rgb inactive = Screen::Plate(screen.Shot(), box);
+        tile.SetStatus(MahjongPiece::Status::Normal);
+        EXPECT_GT(Distance(normal, inactive), 0.05f) << "tile " << index << " shows entry 0's colour";
     }
 
     // A highlighted tile looks different from itself when normal.
     MahjongPiece& chosen = *tiles.back();
-    const auto normal = screen.FacePixels(shot, chosen);
+    const Screen::Box box = screen.FaceBox(chosen);
+    const Texture before = screen.Shot();
     chosen.SetStatus(MahjongPiece::Status::Highlight);
-    const Texture highlighted = screen.Shot();
-    const auto lit = screen.FacePixels(highlighted, chosen);
-    ASSERT_EQ(normal.size(), lit.size());
-    float change = 0;
-    for (std::size_t i = 0; i < lit.size(); ++i) change += Distance(normal[i], lit[i]);
-    EXPECT_GT(change / static_cast<float>(lit.size()), 0.05f);
+    const Texture lit = screen.Shot();
     chosen.SetStatus(MahjongPiece::Status::Normal);
+    float change = 0;
+    int pixels = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x, ++pixels) change += Distance(Unpack(before.At(x, y)), Unpack(lit.At(x, y)));
+    EXPECT_GT(change / static_cast<float>(pixels), 0.05f);
 
-    // The tile under the top tile: where its face would be, the player sees the top tile's face.
-    const MahjongPiece& top = *tiles.back();
+    // The tile under the top tile: its face shows once the top tile is lifted off, and not before.
+    MahjongPiece& top = *tiles.back();
     const MahjongPiece& under = *tiles[tiles.size() - 3];
     ASSERT_EQ(under.Owner().LocalPosition(), (Vec3{0.75f, 0, -4}));
-    const Texture again = screen.Shot();
-    const Rgb seen = screen.InkOn(screen.FacePixels(again, under), screen.look.face[1]);
-    EXPECT_LT(Distance(seen, Screen::InkOf(screen.FaceOf(top))), 0.3f);
+    const Screen::Box underBox = screen.FaceBox(under);
+    const Texture covered = screen.Shot();
+    top.Owner().SetActive(false);
+    const Texture uncovered = screen.Shot();
+    top.Owner().SetActive(true);
+    EXPECT_EQ(Screen::FaceShownIn(uncovered, underBox), Screen::FaceIndex(under));
+    float hidden = 0;
+    int area = 0;
+    for (int y = underBox.y0; y < underBox.y1; ++y)
+        for (int x = underBox.x0; x < underBox.x1; ++x, ++area)
+            hidden += Distance(Unpack(covered.At(x, y)), Unpack(uncovered.At(x, y)));
+    EXPECT_GT(hidden / static_cast<float>(area), 0.05f) << "the covered tile's face shows through";
 }
 
 }  // namespace

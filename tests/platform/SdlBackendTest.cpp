@@ -32,7 +32,7 @@ class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        backend = SdlBackend::Create({.width = 540, .height = 960, .offscreen = true, .audio = false}, error);
+        backend = SdlBackend::Create({.width = 540, .height = 960, .offscreen = true}, error);
         ASSERT_TRUE(backend) << error;
         backend->Attach(engine);
         ASSERT_EQ(engine.GetScreen().Width(), 540);

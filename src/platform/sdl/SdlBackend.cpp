@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -55,6 +56,7 @@ struct SdlBackend::State {
     std::map<SDL_FingerID, int> fingers;
     bool mouseDown = false;
     bool minimised = false;
+    bool keepsBackBuffer = false;
 
     std::unique_ptr<SdlAudioDevice> audio;
     std::unique_ptr<SdlWidgetPainter> widgets;
@@ -215,6 +217,7 @@ struct SdlBackend::State {
                 if (atlas) SDL_DestroyTexture(atlas);
                 atlas = nullptr;
                 atlasRevision = 0;
+                mesher.Atlas().Forget();  // its pixels went with the upload: make them again
                 if (widgets) widgets->DropTextures();
                 [[fallthrough]];
             case SDL_RENDER_TARGETS_RESET:
@@ -242,8 +245,11 @@ struct SdlBackend::State {
             atlasWidth = pixels.width;
             atlasHeight = pixels.height;
         }
+        if (pixels.pixels.size() != static_cast<std::size_t>(pixels.width) * pixels.height) return;
         SDL_UpdateTexture(atlas, nullptr, pixels.pixels.data(), pixels.width * 4);
         atlasRevision = pixels.revision;
+        // The renderer has its own copy now; the atlas can be several megabytes.
+        mesher.Atlas().ReleasePixels();
     }
 
     void BuildScene(Engine& target, std::uint64_t revision) {
@@ -367,7 +373,8 @@ struct SdlBackend::State {
     }
 
     // Draws the whole frame into the back buffer.
-    void Draw(Engine& target, std::uint64_t sceneRevision) {
+    // With `windowClip`, only that part of the window is drawn (the rest of the back buffer stays as it was).
+    void Draw(Engine& target, std::uint64_t sceneRevision, const SDL_Rect* windowClip = nullptr) {
         const bool rebuilt = !built || builtScene != sceneRevision;
         if (rebuilt) BuildScene(target, sceneRevision);
         int width = 0, height = 0;
@@ -399,6 +406,7 @@ struct SdlBackend::State {
                 cachedAtlas = atlasRevision;
                 cachedBackground = bg;
             }
+            if (windowClip) SDL_RenderSetClipRect(renderer, windowClip);
             SDL_RenderCopy(renderer, cache, nullptr, nullptr);
         } else {
             const Color bg = mesher.Background();
@@ -407,6 +415,7 @@ struct SdlBackend::State {
             DrawGeometry();
         }
         widgets->Draw(target);
+        SDL_RenderSetClipRect(renderer, nullptr);
     }
 
     void Presented(std::uint64_t sceneRevision, std::uint64_t widgetRevision) {
@@ -453,9 +462,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         return nullptr;
     }
     RendererKind kind = options.offscreen ? RendererKind::Software : options.renderer;
-    // The accelerated renderer redraws the whole board in a few milliseconds even on a CPU-only GL, where the
-    // software one needs 25-35 ms; with the scene cache both redraw a changed tile in about 3 ms.
-    if (kind == RendererKind::Default) kind = RendererKind::Gpu;
+    // The software renderer is the default: with the scene cache it redraws a changed tile as fast as the
+    // accelerated one (about 3 ms), and it starts in a fraction of the time and memory that loading a GL
+    // driver takes (measured under Xvfb: 95 ms and 47 MB against 320 ms and 133 MB). The accelerated one
+    // redraws the whole board faster (5 ms against 25-35 ms), which only a resize or a re-deal needs.
+    if (kind == RendererKind::Default) kind = RendererKind::Software;
     if (kind == RendererKind::Gpu) {
         state->renderer =
             SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -479,6 +490,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
                                info.max_texture_height > 0 ? info.max_texture_height : 16384);
     state->mesher.SetMaxAtlasSize(limit);
     state->useCache = options.cacheScene && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    // The software renderer draws straight into the window's surface, which keeps its pixels between frames.
+    state->keepsBackBuffer = state->useCache && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     state->widgets = std::make_unique<SdlWidgetPainter>(state->renderer);
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(state)));
 }
@@ -501,11 +514,14 @@ void SdlBackend::Attach(Engine& engine) {
             SDL_EnableScreenSaver();
     };
     screen.onSleepTimeoutChanged(screen.SleepTimeout());
-    if (s.options.audio && !s.audio) {
-        std::string reason;
-        s.audio = SdlAudioDevice::Open(engine.GetAudio(), reason);
-        if (!s.audio) std::fprintf(stderr, "no audio device: %s; the game runs silent\n", reason.c_str());
-    }
+}
+
+void SdlBackend::OpenAudio(Engine& engine) {
+    State& s = *state_;
+    if (s.audio || s.engine != &engine) return;
+    std::string reason;
+    s.audio = SdlAudioDevice::Open(engine.GetAudio(), reason);
+    if (!s.audio) std::fprintf(stderr, "no audio device: %s; the game runs silent\n", reason.c_str());
 }
 
 void SdlBackend::Detach() {
@@ -553,9 +569,19 @@ void SdlBackend::Present(Engine& engine) {
     if (s.minimised) return;
     const std::uint64_t scene = SceneMesher::Revision(engine);
     const std::uint64_t widgets = SdlWidgetPainter::Revision(engine);
-    if (!s.forceRedraw && s.drawnOnce && scene == s.drawnScene && widgets == s.drawnWidgets) return;
+    const bool sceneSame = !s.forceRedraw && s.drawnOnce && scene == s.drawnScene;
+    if (sceneSame && widgets == s.drawnWidgets) return;
     const Uint64 start = SDL_GetPerformanceCounter();
-    s.Draw(engine, scene);
+    // Only widgets changed (the clock label, a button's look): where the renderer keeps its back buffer
+    // between frames (the software one does), redraw just their part of the window.
+    std::optional<SDL_Rect> clip;
+    if (sceneSame && s.keepsBackBuffer) {
+        const PixelRect area = s.widgets->ChangedArea(engine);
+        const int left = static_cast<int>(std::floor(area.x)) - 1, top = static_cast<int>(std::floor(area.y)) - 1;
+        clip = SDL_Rect{left, top, static_cast<int>(std::ceil(area.x + area.width)) + 1 - left,
+                        static_cast<int>(std::ceil(area.y + area.height)) + 1 - top};
+    }
+    s.Draw(engine, scene, clip ? &*clip : nullptr);
     SDL_RenderPresent(s.renderer);
     s.lastDrawMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                    static_cast<double>(SDL_GetPerformanceFrequency());

@@ -23,8 +23,6 @@ struct WindowOptions {
     // No display needed: SDL's dummy video driver (unless SDL_VIDEODRIVER says otherwise) and the software
     // renderer, for screenshots in tests and on servers.
     bool offscreen = false;
-    // Open the sound card in Attach (tests that only draw leave it closed).
-    bool audio = true;
     // Keep the drawn scene in a texture: a frame where only widgets changed costs one copy of it, and one
     // where a few tiles changed redraws just the rectangle around them.
     bool cacheScene = true;
@@ -41,9 +39,12 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     // Installs itself as the engine's input source and presenter, sets the Screen size (drawable pixels),
-    // installs the URL opener and the screen-sleep switch, and opens the sound card. Without a sound card
-    // it says so in one line on stderr and the game runs silent.
+    // installs the URL opener and the screen-sleep switch.
     void Attach(Engine& engine);
+    // Opens the sound card and feeds it from the engine's mixer. Without one it says so in one line on
+    // stderr and the game runs silent. Finding out can take a tenth of a second where there is no card, so
+    // the game calls it once its first frame is on the screen.
+    void OpenAudio(Engine& engine);
     // Undoes Attach: closes the sound card and leaves the engine without input source and presenter.
     void Detach();
     // The font service for widget texts (the desktop one is made on first use otherwise).

@@ -50,9 +50,9 @@ bool HasCjk(const std::string& text) {
     return false;
 }
 
-void HashWidgets(const SceneObject& object, StateHash& hash) {
-    if (!object.IsAlive() || !object.ActiveSelf()) return;
-    if (const RectLayout* layout = object.Get<RectLayout>()) {
+void HashWidget(const RectLayout* layout, StateHash& hash) {
+    const SceneObject& object = layout->Owner();
+    {
         const PixelRect rect = layout->ScreenRect();
         hash.Add(layout).Add(rect.x).Add(rect.y).Add(rect.width).Add(rect.height);
         if (const Image* image = object.Get<Image>()) {
@@ -67,7 +67,6 @@ void HashWidgets(const SceneObject& object, StateHash& hash) {
             hash.Add(static_cast<int>(text->Alignment().vertical));
         }
     }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) HashWidgets(object.Child(i), hash);
 }
 
 }  // namespace
@@ -76,7 +75,8 @@ SdlWidgetPainter::~SdlWidgetPainter() { DropTextures(); }
 
 std::uint64_t SdlWidgetPainter::Revision(Engine& engine) {
     StateHash hash;
-    for (std::size_t i = 0; i < engine.RootCount(); ++i) HashWidgets(engine.Root(i), hash);
+    // The widgets' own list, not a walk of the whole scene, which holds far more tiles than widgets.
+    for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) HashWidget(layout, hash);
     return hash.Value();
 }
 
@@ -87,8 +87,55 @@ void SdlWidgetPainter::DropTextures() {
     sprites_.clear();
 }
 
+namespace {
+void Include(PixelRect& area, float x, float y, float width, float height) {
+    if (!(width > 0) || !(height > 0)) return;
+    if (!(area.width > 0) || !(area.height > 0)) {
+        area = {x, y, width, height};
+        return;
+    }
+    const float right = std::max(area.x + area.width, x + width);
+    const float bottom = std::max(area.y + area.height, y + height);
+    area.x = std::min(area.x, x);
+    area.y = std::min(area.y, y);
+    area.width = right - area.x;
+    area.height = bottom - area.y;
+}
+}  // namespace
+
+PixelRect SdlWidgetPainter::ChangedArea(Engine& engine) const {
+    PixelRect area;
+    std::size_t seen = 0;
+    for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
+        StateHash hash;
+        HashWidget(layout, hash);
+        const PixelRect rect = layout->ScreenRect();
+        const auto old = drawn_.find(layout);
+        if (old == drawn_.end() || old->second.hash != hash.Value()) {
+            Include(area, rect.x, rect.y, rect.width, rect.height);
+            if (old != drawn_.end()) Include(area, old->second.x, old->second.y, old->second.width, old->second.height);
+        }
+        seen += old != drawn_.end();
+    }
+    // A widget that is gone (or hidden) leaves its old rectangle to be drawn over.
+    if (seen != drawn_.size()) {
+        const auto current = RectLayout::InDrawOrder(engine);
+        for (const auto& [layout, old] : drawn_)
+            if (std::find(current.begin(), current.end(), layout) == current.end())
+                Include(area, old.x, old.y, old.width, old.height);
+    }
+    return area;
+}
+
 void SdlWidgetPainter::Draw(Engine& engine) {
     ++pass_;
+    drawn_.clear();
+    for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
+        StateHash hash;
+        HashWidget(layout, hash);
+        const PixelRect rect = layout->ScreenRect();
+        drawn_[layout] = {hash.Value(), rect.x, rect.y, rect.width, rect.height};
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
         const PixelRect rect = layout->ScreenRect();

@@ -36,6 +36,9 @@ public:
     // Changes whenever what the widgets look like changes (rectangles, colours, sprites, texts, button
     // looks); walks the widgets without allocating.
     static std::uint64_t Revision(Engine& engine);
+    // The screen area of the widgets that changed since the last Draw (their old and their new rectangles);
+    // empty when none did.
+    PixelRect ChangedArea(Engine& engine) const;
     // Draws every widget; textures of texts and sprites not drawn this time are let go afterwards.
     void Draw(Engine& engine);
     // Forgets every texture (the renderer lost them).
@@ -59,7 +62,13 @@ private:
     Cached* SpriteTexture(const TexturePtr& sprite);
     void Evict();
 
+    struct Drawn {
+        std::uint64_t hash = 0;
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+
     SDL_Renderer* renderer_;
+    std::unordered_map<const void*, Drawn> drawn_;  // by RectLayout, as last drawn
     std::shared_ptr<FontRasterizer> fonts_;
     std::map<TextKey, Cached> texts_;
     std::unordered_map<const Texture*, Cached> sprites_;

@@ -11,7 +11,8 @@ using namespace verdel;
 
 std::vector<platform::TexturePtr> Faces() {
     std::vector<platform::TexturePtr> faces;
-    for (int i = 0; i < app::FaceOffsets::Count; ++i) faces.push_back(std::make_shared<platform::Texture>("f", 4, 4));
+    for (int i = 0; i < app::FaceOffsets::Count; ++i)
+        faces.push_back(std::make_shared<platform::Texture>("f", 4, 4));
     return faces;
 }
 
@@ -22,9 +23,10 @@ struct LoadedBoard {
         options.tileCreateInterval = 0;
         options.faces = Faces();
         engine.LoadScene([&](platform::Engine& e) { handles = app::BuildGameScene(e, options); });
-        backend.RunUntil(engine, [&] {
-            return handles.board->BoardStatus() == LayoutBoardManager::BoardStatusValues::Loaded;
-        }, 1000);
+        backend.RunUntil(
+            engine,
+            [&] { return handles.board->BoardStatus() == LayoutBoardManager::BoardStatusValues::Loaded; },
+            1000);
     }
     platform::Engine engine;
     platform::HeadlessBackend backend;

@@ -9,8 +9,9 @@ namespace verdel::app {
 ParseResult ParseCommandLine(int argc, const char* const* argv, const std::string& version) {
     ParseResult result;
     CommandLine& o = result.options;
-    CLI::App cli{"Verdel Mahjong Tile: mahjong solitaire. Remove free matching pairs until the board is clear.",
-                 "verdel-mahjong"};
+    CLI::App cli{
+        "Verdel Mahjong Tile: mahjong solitaire. Remove free matching pairs until the board is clear.",
+        "verdel-mahjong"};
     cli.set_version_flag("--version", "verdel-mahjong " + version);
     const std::map<std::string, LayoutBoardManager::BoardTilingStyle> styles{
         {"pyramid", LayoutBoardManager::BoardTilingStyle::Pyramid},
@@ -35,10 +36,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
     cli.add_flag("--autoplay", o.autoplay, "play a whole game by itself");
     cli.add_flag("--fast", o.fast, "lay the tiles with no pause between them");
     cli.add_option("--screenshot", o.screenshot, "render off-screen and write a PNG file");
-    cli.add_option("--frames", o.frames, "frames to run before the screenshot")->check(CLI::Range(0, 1000000));
+    cli.add_option("--frames", o.frames, "frames to run before the screenshot")
+        ->check(CLI::Range(0, 1000000));
     cli.add_flag("--until-loaded", o.untilLoaded, "take the screenshot once the board is dealt");
-    cli.add_option("--timing-log", o.timingLog, "for measurements: note the first frame and the ready board here");
-    cli.add_option("--renderer", o.renderer, "drawing: gpu or software")->check(CLI::IsMember({"gpu", "software"}));
+    cli.add_option("--timing-log", o.timingLog,
+                   "for measurements: note the first frame and the ready board here");
+    cli.add_option("--renderer", o.renderer, "drawing: gpu or software")
+        ->check(CLI::IsMember({"gpu", "software"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

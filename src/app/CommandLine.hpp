@@ -24,7 +24,7 @@ struct CommandLine {
     std::string screenshot;
     int frames = 0;
     bool untilLoaded = false;
-    std::string renderer;  // "gpu", "software" or empty for the default
+    std::string renderer;   // "gpu", "software" or empty for the default
     std::string timingLog;  // where to note when the first frame showed and the board was ready
 };
 

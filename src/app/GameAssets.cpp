@@ -21,7 +21,8 @@ const GameAssets& GameAssets::Headless() {
         GameAssets made;
         for (int i = 0; i < kTileFaceCount; ++i)
             made.faces.push_back(std::make_shared<platform::Texture>(
-                "face " + std::to_string(i), 1, 1, platform::PackRgba(static_cast<std::uint8_t>(i * 6), 0, 0)));
+                "face " + std::to_string(i), 1, 1,
+                platform::PackRgba(static_cast<std::uint8_t>(i * 6), 0, 0)));
         made.sounds = MakeSoundLibrary(MusicGeneration::Skip);
         return made;
     }();
@@ -29,7 +30,8 @@ const GameAssets& GameAssets::Headless() {
 }
 
 std::shared_future<std::vector<platform::AudioClipPtr>> GameAssets::Music() {
-    static const std::shared_future<std::vector<platform::AudioClipPtr>> music = ComposeMusicInBackground().share();
+    static const std::shared_future<std::vector<platform::AudioClipPtr>> music =
+        ComposeMusicInBackground().share();
     return music;
 }
 

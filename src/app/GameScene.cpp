@@ -34,33 +34,47 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
     tile.Add<platform::BoxCollider>(platform::BoxCollider::Settings{.center = {}, .size = kTileBody});
 
     SceneObject& base = tile.CreateChild("Base");
-    base.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Box, .size = kTileBody,
+    base.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Box,
+                                          .size = kTileBody,
                                           .material = ColoredMaterial("TileBase", options.look.base[0])});
     // The face side is the one towards the camera (negative z); the layers above are on that side too.
     const float front = -kTileBody.z / 2;
     SceneObject& frame = tile.CreateChild("Frame");
     frame.SetLocalPosition({0, 0, front - 0.004f});
-    frame.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad, .size = {kTileBody.x, kTileBody.y, 0},
+    frame.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
+                                           .size = {kTileBody.x, kTileBody.y, 0},
                                            .material = ColoredMaterial("TileFrame", options.look.frame[0])});
     SceneObject& face = tile.CreateChild("Face");
     face.SetLocalPosition({0, 0, front - 0.008f});
-    face.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad, .size = {kTileBody.x - 0.2f, kTileBody.y - 0.2f, 0},
-                                          .material = ColoredMaterial("TileFace", options.look.face[0], true)});
+    face.Add<Renderer>(
+        Renderer::Settings{.shape = MeshShape::Quad,
+                           .size = {kTileBody.x - 0.2f, kTileBody.y - 0.2f, 0},
+                           .material = ColoredMaterial("TileFace", options.look.face[0], true)});
     SceneObject& engraving = face.CreateChild("Engraving");
     engraving.SetLocalPosition({0, 0, -0.004f});
     engraving.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
                                                .size = {kTileBody.x - 0.3f, kTileBody.y - 0.3f, 0},
                                                .material = ColoredMaterial("Engraving", {1, 1, 1, 1})});
-    engraving.Add<AssignTextureController>(AssignTextureController::Settings{
-        .textureObject = engraving, .textureObjectPath = {}, .textureImages = options.faces, .loopAround = false});
+    engraving.Add<AssignTextureController>(AssignTextureController::Settings{.textureObject = engraving,
+                                                                             .textureObjectPath = {},
+                                                                             .textureImages = options.faces,
+                                                                             .loopAround = false});
 
-    auto& baseColors = tile.Add<AssignColorController>(AssignColorController::Settings{
-        .materialObject = {}, .materialObjectPath = "Base", .colors = options.look.base, .emissionColors = {}});
-    auto& faceColors = tile.Add<AssignColorController>(AssignColorController::Settings{
-        .materialObject = {}, .materialObjectPath = "Face", .colors = options.look.face,
-        .emissionColors = options.look.faceGlow});
-    auto& frameColors = tile.Add<AssignColorController>(AssignColorController::Settings{
-        .materialObject = {}, .materialObjectPath = "Frame", .colors = options.look.frame, .emissionColors = {}});
+    auto& baseColors =
+        tile.Add<AssignColorController>(AssignColorController::Settings{.materialObject = {},
+                                                                        .materialObjectPath = "Base",
+                                                                        .colors = options.look.base,
+                                                                        .emissionColors = {}});
+    auto& faceColors = tile.Add<AssignColorController>(
+        AssignColorController::Settings{.materialObject = {},
+                                        .materialObjectPath = "Face",
+                                        .colors = options.look.face,
+                                        .emissionColors = options.look.faceGlow});
+    auto& frameColors =
+        tile.Add<AssignColorController>(AssignColorController::Settings{.materialObject = {},
+                                                                        .materialObjectPath = "Frame",
+                                                                        .colors = options.look.frame,
+                                                                        .emissionColors = {}});
 
     return tile.Add<MahjongPiece>(MahjongPiece::Settings{
         .faceColorControllers = {faceColors, frameColors},
@@ -86,7 +100,8 @@ void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingS
     const float halfHeight = ((flat ? 15.0f : 8.0f) + kTileBody.y / 2 + 0.6f) * 1.06f;
     const float tanHalf = std::tan(camera.FieldOfView() * 3.14159265f / 360.0f);
     const float share = std::clamp(verticalShare, 0.2f, 1.0f);
-    const float distance = std::max(halfHeight / (tanHalf * share), halfWidth / (tanHalf * std::max(aspect, 0.05f)));
+    const float distance =
+        std::max(halfHeight / (tanHalf * share), halfWidth / (tanHalf * std::max(aspect, 0.05f)));
     // The camera sits a little below and to the right of the board's centre and looks straight along the
     // board's axis, its image shifted back onto the board: every stack shows its thickness and the higher
     // layers stand out up and to the left, as on a real table, while rows stay level. The offset is small
@@ -152,7 +167,8 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
     handles.hud.redeal->OnClick().Add([board = handles.board] {
         if (board) board->RandomizeBoard();
     });
-    cameraObject.Add<ScreenFitter>(ScreenFitter::Settings{.camera = camera, .board = handles.board,
+    cameraObject.Add<ScreenFitter>(ScreenFitter::Settings{.camera = camera,
+                                                          .board = handles.board,
                                                           .barShare = kHudBarShare,
                                                           .captions = handles.hud.captions,
                                                           .values = handles.hud.values});

@@ -41,9 +41,9 @@ struct GameSceneOptions {
 // Image offsets of each tile type in the face list: characters are the ten-thousand suit, bamboo the chain
 // suit, dots the coin suit, and the winds and dragons the grade tiles.
 struct FaceOffsets {
-    static constexpr int TenThousand = kCharacterFacesOffset, Chain = kBambooFacesOffset, Coin = kDotFacesOffset,
-                         Grade = kHonourFacesOffset, Season = kSeasonFacesOffset, Flower = kFlowerFacesOffset,
-                         Count = kTileFaceCount;
+    static constexpr int TenThousand = kCharacterFacesOffset, Chain = kBambooFacesOffset,
+                         Coin = kDotFacesOffset, Grade = kHonourFacesOffset, Season = kSeasonFacesOffset,
+                         Flower = kFlowerFacesOffset, Count = kTileFaceCount;
 };
 
 struct GameSceneHandles {

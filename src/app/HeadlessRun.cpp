@@ -5,9 +5,9 @@
 
 #include "app/AutoPlayer.hpp"
 #include "app/GameAssets.hpp"
-#include "app/SceneSetup.hpp"
 #include "app/GameScene.hpp"
 #include "app/PreferencesLocation.hpp"
+#include "app/SceneSetup.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 
 namespace verdel::app {
@@ -16,22 +16,32 @@ namespace {
 
 const char* TypeName(MahjongPiece::TileType type) {
     switch (type) {
-        case MahjongPiece::TileType::TenThousand: return "TenThousand";
-        case MahjongPiece::TileType::Chain: return "Chain";
-        case MahjongPiece::TileType::Coin: return "Coin";
-        case MahjongPiece::TileType::Grade: return "Grade";
-        case MahjongPiece::TileType::Season: return "Season";
-        case MahjongPiece::TileType::Flower: return "Flower";
-        case MahjongPiece::TileType::Unset: break;
+        case MahjongPiece::TileType::TenThousand:
+            return "TenThousand";
+        case MahjongPiece::TileType::Chain:
+            return "Chain";
+        case MahjongPiece::TileType::Coin:
+            return "Coin";
+        case MahjongPiece::TileType::Grade:
+            return "Grade";
+        case MahjongPiece::TileType::Season:
+            return "Season";
+        case MahjongPiece::TileType::Flower:
+            return "Flower";
+        case MahjongPiece::TileType::Unset:
+            break;
     }
     return "Unset";
 }
 
 const char* StatusName(MahjongPiece::Status status) {
     switch (status) {
-        case MahjongPiece::Status::Normal: return "Normal";
-        case MahjongPiece::Status::Highlight: return "Highlight";
-        case MahjongPiece::Status::Inactive: break;
+        case MahjongPiece::Status::Normal:
+            return "Normal";
+        case MahjongPiece::Status::Highlight:
+            return "Highlight";
+        case MahjongPiece::Status::Inactive:
+            break;
     }
     return "Inactive";
 }
@@ -45,8 +55,8 @@ void DumpBoard(const LayoutBoardManager& board, std::ostream& out) {
         const AssignTextureController* face = tile->FaceTextureController();
         char line[128];
         std::snprintf(line, sizeof line, "%d %g %g %g %s %d %s %d\n", index++, p.x, p.y, p.z,
-                      TypeName(tile->GetTileType()), tile->GetTileValueOffset(), StatusName(tile->GetStatus()),
-                      face ? face->GetCurrentIndex() : -1);
+                      TypeName(tile->GetTileType()), tile->GetTileValueOffset(),
+                      StatusName(tile->GetStatus()), face ? face->GetCurrentIndex() : -1);
         out << line;
     }
 }
@@ -82,9 +92,13 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     engine.LoadScene([&](platform::Engine& e) { handles = BuildGameScene(e, scene); });
 
     // 144 tiles at 0.05 s each take 7.2 s of game time; allow for twice that.
-    const bool loaded = backend.RunUntil(engine, [&] {
-        return handles.board && handles.board->BoardStatus() == LayoutBoardManager::BoardStatusValues::Loaded;
-    }, 60 * 15);
+    const bool loaded = backend.RunUntil(
+        engine,
+        [&] {
+            return handles.board &&
+                   handles.board->BoardStatus() == LayoutBoardManager::BoardStatusValues::Loaded;
+        },
+        60 * 15);
     if (!loaded) {
         err << "verdel-mahjong: the board was not laid\n";
         return 1;

@@ -17,18 +17,24 @@ constexpr Color kValue{0.98f, 0.95f, 0.86f, 1};
 
 SceneObject& Panel(SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Color color) {
     SceneObject& object = parent.CreateChild(name);
-    object.Add<RectLayout>(RectLayout::Settings{.anchorMin = anchorMin, .anchorMax = anchorMax, .sizeDelta = {0, 0}});
-    object.Add<platform::Image>(platform::Image::Settings{.sprite = {}, .color = color, .takesTouches = true});
+    object.Add<RectLayout>(
+        RectLayout::Settings{.anchorMin = anchorMin, .anchorMax = anchorMax, .sizeDelta = {0, 0}});
+    object.Add<platform::Image>(
+        platform::Image::Settings{.sprite = {}, .color = color, .takesTouches = true});
     return object;
 }
 
 platform::Text& Label(SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, const char* text,
                       Color color, bool bold) {
     SceneObject& object = parent.CreateChild(name);
-    object.Add<RectLayout>(RectLayout::Settings{.anchorMin = anchorMin, .anchorMax = anchorMax, .sizeDelta = {0, 0}});
+    object.Add<RectLayout>(
+        RectLayout::Settings{.anchorMin = anchorMin, .anchorMax = anchorMax, .sizeDelta = {0, 0}});
     return object.Add<platform::Text>(platform::Text::Settings{
-        .text = text, .color = color, .fontSize = 20,
-        .alignment = {platform::HorizontalAlign::Center, platform::VerticalAlign::Middle}, .bold = bold});
+        .text = text,
+        .color = color,
+        .fontSize = 20,
+        .alignment = {platform::HorizontalAlign::Center, platform::VerticalAlign::Middle},
+        .bold = bold});
 }
 
 }  // namespace
@@ -53,7 +59,8 @@ HudHandles BuildHud(platform::Engine& engine) {
         SceneObject& cell = top.CreateChild(captions[i]);
         cell.Add<RectLayout>(RectLayout::Settings{
             .anchorMin = {i / 3.0f, 0}, .anchorMax = {(i + 1) / 3.0f, 1}, .sizeDelta = {0, 0}});
-        hud.captions.emplace_back(Label(cell, "Caption", {0, 0.08f}, {1, 0.42f}, captions[i], kCaption, false));
+        hud.captions.emplace_back(
+            Label(cell, "Caption", {0, 0.08f}, {1, 0.42f}, captions[i], kCaption, false));
         *values[i] = Label(cell, "Value", {0, 0.38f}, {1, 0.95f}, initial[i], kValue, true);
         hud.values.push_back(*values[i]);
     }
@@ -63,11 +70,13 @@ HudHandles BuildHud(platform::Engine& engine) {
     platform::Ref<platform::Button>* buttons[] = {&hud.hint, &hud.redeal};
     for (int i = 0; i < 2; ++i) {
         const float left = i == 0 ? 0.06f : 0.53f;
-        SceneObject& object = Panel(bottom, buttonNames[i], {left, 0.18f}, {left + 0.41f, 0.82f}, {1, 1, 1, 1});
-        *buttons[i] = object.Add<platform::Button>(platform::Button::Settings{
-            .interactable = false,
-            .colors = {.normal = {0.13f, 0.50f, 0.38f, 1}, .pressed = {0.08f, 0.34f, 0.26f, 1},
-                       .disabled = {0.22f, 0.28f, 0.26f, 1}}});
+        SceneObject& object =
+            Panel(bottom, buttonNames[i], {left, 0.18f}, {left + 0.41f, 0.82f}, {1, 1, 1, 1});
+        *buttons[i] = object.Add<platform::Button>(
+            platform::Button::Settings{.interactable = false,
+                                       .colors = {.normal = {0.13f, 0.50f, 0.38f, 1},
+                                                  .pressed = {0.08f, 0.34f, 0.26f, 1},
+                                                  .disabled = {0.22f, 0.28f, 0.26f, 1}}});
         hud.values.emplace_back(Label(object, "Label", {0, 0}, {1, 1}, buttonNames[i], kValue, true));
     }
     return hud;

@@ -2,7 +2,8 @@
 
 namespace verdel::app {
 
-std::unique_ptr<platform::PreferencesStore> OpenPreferences(const CommandLine& options, bool useDefaultFolder) {
+std::unique_ptr<platform::PreferencesStore> OpenPreferences(const CommandLine& options,
+                                                            bool useDefaultFolder) {
     std::filesystem::path path;
     if (!options.dataDir.empty())
         path = std::filesystem::path(options.dataDir) / "preferences.sqlite";

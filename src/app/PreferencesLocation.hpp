@@ -11,6 +11,7 @@ namespace verdel::app {
 
 // Opens the store. Without --data-dir, `useDefaultFolder` decides between the user's data folder and a store
 // in memory (batch runs leave the player's files alone).
-std::unique_ptr<platform::PreferencesStore> OpenPreferences(const CommandLine& options, bool useDefaultFolder);
+std::unique_ptr<platform::PreferencesStore> OpenPreferences(const CommandLine& options,
+                                                            bool useDefaultFolder);
 
 }  // namespace verdel::app

@@ -707,8 +707,10 @@ platform::TexturePtr Shrunk(const platform::TexturePtr& source, int width, int h
         for (int x = 0; x < width; ++x) {
             const float x0 = x * sx, x1 = (x + 1) * sx, y0 = y * sy, y1 = (y + 1) * sy;
             float r = 0, g = 0, b = 0, a = 0, area = 0;
-            for (int py = static_cast<int>(y0); py < static_cast<int>(std::ceil(y1)) && py < source->height; ++py)
-                for (int px = static_cast<int>(x0); px < static_cast<int>(std::ceil(x1)) && px < source->width; ++px) {
+            for (int py = static_cast<int>(y0); py < static_cast<int>(std::ceil(y1)) && py < source->height;
+                 ++py)
+                for (int px = static_cast<int>(x0);
+                     px < static_cast<int>(std::ceil(x1)) && px < source->width; ++px) {
                     const float w = (std::min<float>(px + 1, x1) - std::max<float>(px, x0)) *
                                     (std::min<float>(py + 1, y1) - std::max<float>(py, y0));
                     const std::uint32_t p = source->At(px, py);
@@ -720,7 +722,9 @@ platform::TexturePtr Shrunk(const platform::TexturePtr& source, int width, int h
                     area += w;
                 }
             if (a <= 0 || area <= 0) continue;
-            const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+            const auto byte = [](float v) {
+                return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+            };
             result->At(x, y) = platform::PackRgba(byte(r / a), byte(g / a), byte(b / a), byte(a / area));
         }
     return result;

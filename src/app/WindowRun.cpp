@@ -13,9 +13,9 @@
 
 #include "app/AutoPlayer.hpp"
 #include "app/GameAssets.hpp"
-#include "app/SceneSetup.hpp"
 #include "app/GameScene.hpp"
 #include "app/PreferencesLocation.hpp"
+#include "app/SceneSetup.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 
@@ -61,7 +61,8 @@ platform::RendererKind RendererFrom(const std::string& name, bool offscreen) {
 // of the game clock (so the time label ticks on time), and never more than a second.
 double IdleSeconds(platform::Engine& engine, const LayoutBoardManager* board) {
     double wait = std::min(1.0, engine.SecondsUntilNextWork());
-    if (board && (board->BoardStatus() == BoardStatus::Loaded || board->BoardStatus() == BoardStatus::Playing)) {
+    if (board &&
+        (board->BoardStatus() == BoardStatus::Loaded || board->BoardStatus() == BoardStatus::Playing)) {
         const double elapsed = board->TimeLapsed();
         wait = std::min(wait, std::ceil(elapsed + 1e-3) - elapsed + 0.002);
     }
@@ -108,7 +109,8 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     platform::Engine engine(options.seed);
     std::string error;
     bool noDisplay = false;
-    std::unique_ptr<platform::SdlBackend> window = platform::SdlBackend::Create(windowOptions, error, &noDisplay);
+    std::unique_ptr<platform::SdlBackend> window =
+        platform::SdlBackend::Create(windowOptions, error, &noDisplay);
     if (!window) {
         if (noDisplay)
             err << "no display: run with a desktop session or use --headless\n";
@@ -144,7 +146,8 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         const int frames = options.frames > 0 ? options.frames : (options.untilLoaded ? 60 * 30 : 1);
         for (int i = 0; i < frames; ++i) {
             engine.Frame(kFrameSeconds);
-            if (options.untilLoaded && handles.board && handles.board->BoardStatus() == BoardStatus::Loaded) break;
+            if (options.untilLoaded && handles.board && handles.board->BoardStatus() == BoardStatus::Loaded)
+                break;
         }
         engine.Frame(kFrameSeconds);  // one more, so the deal and the counters are on screen
         if (!window->SaveScreenshot(engine, options.screenshot, error)) {
@@ -166,7 +169,8 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         last = now;
 
         LayoutBoardManager* board = handles.board.get();
-        if (!loadedNoted && board && board->BoardStatus() != BoardStatus::NotLoaded && window->LastPresentDrew()) {
+        if (!loadedNoted && board && board->BoardStatus() != BoardStatus::NotLoaded &&
+            window->LastPresentDrew()) {
             loadedNoted = true;
             timing.Note("board-shown");
         }
@@ -185,7 +189,8 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         }
 
         // Sleep until the next frame is due: soon while something moves, else until an event or a timer.
-        const bool busy = input.Busy() || engine.SecondsUntilNextWork() < kFrameSeconds || (player && !endedAt);
+        const bool busy =
+            input.Busy() || engine.SecondsUntilNextWork() < kFrameSeconds || (player && !endedAt);
         const double frameLeft = kFrameSeconds - std::chrono::duration<double>(Clock::now() - now).count();
         window->WaitForEvent(busy ? std::max(0.0, frameLeft) : IdleSeconds(engine, board));
     }

@@ -36,8 +36,8 @@ std::vector<Vec3> LayoutBoardManager::SlotPositions(BoardTilingStyle style) {
             const auto [cols, rows] = kPyramid[k];
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < cols; ++c)
-                    slots.push_back({(c - cols / 2 + 0.5f) * kColumnStep, static_cast<float>(r - rows / 2) * kRowStep,
-                                     -k * kLayerStep});
+                    slots.push_back({(c - cols / 2 + 0.5f) * kColumnStep,
+                                     static_cast<float>(r - rows / 2) * kRowStep, -k * kLayerStep});
         }
     }
     return slots;
@@ -86,7 +86,8 @@ void LayoutBoardManager::LayTile(Vec3 position) {
     tile.Owner().SetLocalPosition(position);
     mahjongPieceList_.emplace_back(tile);
     // At most one click at a time: while the last one still sounds, the tile is laid silently.
-    if (audsrc_ && settings_.sndLaidPiece && !audsrc_->IsPlaying()) audsrc_->PlayOneShot(settings_.sndLaidPiece);
+    if (audsrc_ && settings_.sndLaidPiece && !audsrc_->IsPlaying())
+        audsrc_->PlayOneShot(settings_.sndLaidPiece);
 }
 
 void LayoutBoardManager::RandomizeBoard() {
@@ -100,7 +101,8 @@ platform::Routine LayoutBoardManager::RandomizeTiles() {
     std::vector<std::pair<platform::SortKey, std::int32_t>> deal(n);
     platform::Random& random = GetEngine().GetRandom();
     for (std::size_t i = 0; i < n; ++i) deal[i] = {random.NewSortKey(), static_cast<std::int32_t>(i)};
-    std::stable_sort(deal.begin(), deal.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(deal.begin(), deal.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < n; ++i) {
         MahjongPiece* tile = mahjongPieceList_[i].get();
         if (!tile) continue;
@@ -119,7 +121,8 @@ void LayoutBoardManager::RemoveMahjongPiece(MahjongPiece* mjp) {
 }
 
 void LayoutBoardManager::OnFrame() {
-    if (startTime_ >= 0 && (boardStatus_ == BoardStatusValues::Loaded || boardStatus_ == BoardStatusValues::Playing))
+    if (startTime_ >= 0 &&
+        (boardStatus_ == BoardStatusValues::Loaded || boardStatus_ == BoardStatusValues::Playing))
         timeLapsed_ = static_cast<float>(GetEngine().GetTime().RealTimeSinceStartup() - startTime_);
 }
 

@@ -21,15 +21,21 @@ namespace verdel {
 class LayoutBoardManager : public platform::ComponentOf<LayoutBoardManager> {
 public:
     enum class LevelOfDifficulty : std::int32_t { Easy = 0, Normal = 1, Hard = 2 };
-    enum class BoardStatusValues : std::int32_t { NotLoaded = 0, Loaded = 1, Playing = 2, Completed = 3, Deadlocked = 4 };
+    enum class BoardStatusValues : std::int32_t {
+        NotLoaded = 0,
+        Loaded = 1,
+        Playing = 2,
+        Completed = 3,
+        Deadlocked = 4
+    };
     enum class BoardTilingStyle : std::int32_t { Flat = 0, Pyramid = 1 };
     enum class HintsOrder : std::int32_t { First = 0, Second = 1 };
 
     struct Settings {
-        platform::Ref<platform::SceneObject> board;  // parent of every tile; without it nothing is laid
+        platform::Ref<platform::SceneObject> board;   // parent of every tile; without it nothing is laid
         platform::Ref<MahjongPiece> mahjongTempalte;  // the tile copied for every slot
         LevelOfDifficulty difficulty = LevelOfDifficulty::Easy;
-        bool autoLoad = false;           // fill and deal whenever the board is initialised
+        bool autoLoad = false;             // fill and deal whenever the board is initialised
         float tileCreateInterval = 0.05f;  // seconds of game time before each tile
         BoardTilingStyle boardStyle = BoardTilingStyle::Pyramid;
         platform::AudioClipPtr sndLaidPiece;
@@ -87,7 +93,8 @@ private:
     Settings settings_;
     platform::Ref<platform::AudioSource> audsrc_;
     platform::RoutineHandle fillRoutine_;
-    double startTime_ = -1;  // real time at which the board became Loaded; negative: the clock has not started
+    double startTime_ =
+        -1;  // real time at which the board became Loaded; negative: the clock has not started
     float timeLapsed_ = 0;
     BoardStatusValues boardStatus_ = BoardStatusValues::NotLoaded;
     std::vector<platform::Ref<MahjongPiece>> mahjongPieceList_;

@@ -3,8 +3,10 @@
 namespace verdel {
 
 void MahjongPiece::OnCreated() {
-    if (settings_.faceEngraving) faceTextureController_ = settings_.faceEngraving->Get<AssignTextureController>();
-    if (settings_.baseEngraving) baseTextureController_ = settings_.baseEngraving->Get<AssignTextureController>();
+    if (settings_.faceEngraving)
+        faceTextureController_ = settings_.faceEngraving->Get<AssignTextureController>();
+    if (settings_.baseEngraving)
+        baseTextureController_ = settings_.baseEngraving->Get<AssignTextureController>();
 }
 
 void MahjongPiece::SetTile(std::int32_t tileIndex) {
@@ -23,13 +25,26 @@ void MahjongPiece::SetTile(TileType type, std::int32_t tileValueOffset) {
     std::int32_t largest = 0;
     std::int32_t offset = -1;
     switch (type) {
-        case TileType::TenThousand: largest = 8, offset = settings_.tenThousandImageOffset; break;
-        case TileType::Chain: largest = 8, offset = settings_.chainImageOffset; break;
-        case TileType::Coin: largest = 8, offset = settings_.coinImageOffset; break;
-        case TileType::Grade: largest = 6, offset = settings_.gradeImageOffset; break;
-        case TileType::Season: largest = 3, offset = settings_.seasonImageOffset; break;
-        case TileType::Flower: largest = 3, offset = settings_.flowerImageOffset; break;
-        default: return;
+        case TileType::TenThousand:
+            largest = 8, offset = settings_.tenThousandImageOffset;
+            break;
+        case TileType::Chain:
+            largest = 8, offset = settings_.chainImageOffset;
+            break;
+        case TileType::Coin:
+            largest = 8, offset = settings_.coinImageOffset;
+            break;
+        case TileType::Grade:
+            largest = 6, offset = settings_.gradeImageOffset;
+            break;
+        case TileType::Season:
+            largest = 3, offset = settings_.seasonImageOffset;
+            break;
+        case TileType::Flower:
+            largest = 3, offset = settings_.flowerImageOffset;
+            break;
+        default:
+            return;
     }
     if (tileValueOffset > largest || tileValueOffset < 0 || offset < 0) return;
     // The type and value change even when the list is too short to show the picture.
@@ -44,12 +59,15 @@ bool MahjongPiece::CheckMatching(const MahjongPiece& mjp) const {
         case TileType::TenThousand:
         case TileType::Chain:
         case TileType::Coin:
-        case TileType::Grade: typesMatch = mjp.currentType_ == currentType_; break;
+        case TileType::Grade:
+            typesMatch = mjp.currentType_ == currentType_;
+            break;
         case TileType::Season:
         case TileType::Flower:
             typesMatch = mjp.currentType_ == TileType::Season || mjp.currentType_ == TileType::Flower;
             break;
-        default: return false;
+        default:
+            return false;
     }
     return typesMatch && currentTileValueOffset_ == mjp.currentTileValueOffset_;
 }
@@ -57,10 +75,17 @@ bool MahjongPiece::CheckMatching(const MahjongPiece& mjp) const {
 void MahjongPiece::SetStatus(Status tgtStatus) {
     std::int32_t entry = 0;
     switch (tgtStatus) {
-        case Status::Inactive: entry = settings_.inactiveColorIndex; break;
-        case Status::Normal: entry = settings_.normalColorIndex; break;
-        case Status::Highlight: entry = settings_.highlightColorIndex; break;
-        default: return;
+        case Status::Inactive:
+            entry = settings_.inactiveColorIndex;
+            break;
+        case Status::Normal:
+            entry = settings_.normalColorIndex;
+            break;
+        case Status::Highlight:
+            entry = settings_.highlightColorIndex;
+            break;
+        default:
+            return;
     }
     currentStatus_ = tgtStatus;
     SetBaseColor(entry);
@@ -71,7 +96,8 @@ void MahjongPiece::SetColors(const std::vector<platform::Ref<AssignColorControll
                              std::int32_t index) {
     // Controllers with shorter lists are skipped one by one; the others still change.
     for (const auto& controller : controllers)
-        if (controller && index >= 0 && index < controller->GetColorListLength()) controller->AssignColor(index);
+        if (controller && index >= 0 && index < controller->GetColorListLength())
+            controller->AssignColor(index);
 }
 
 void MahjongPiece::SetFaceColor(std::int32_t index) { SetColors(settings_.faceColorControllers, index); }

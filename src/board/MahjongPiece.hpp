@@ -16,7 +16,15 @@ namespace verdel {
 
 class MahjongPiece : public platform::ComponentOf<MahjongPiece> {
 public:
-    enum class TileType : std::int32_t { Unset = 0, TenThousand = 1, Chain = 2, Coin = 3, Grade = 4, Season = 5, Flower = 6 };
+    enum class TileType : std::int32_t {
+        Unset = 0,
+        TenThousand = 1,
+        Chain = 2,
+        Coin = 3,
+        Grade = 4,
+        Season = 5,
+        Flower = 6
+    };
     enum class Status : std::int32_t { Inactive = 0, Normal = 1, Highlight = 2 };
 
     struct Settings {
@@ -66,7 +74,8 @@ protected:
     void OnCreated() override;
 
 private:
-    static void SetColors(const std::vector<platform::Ref<AssignColorController>>& controllers, std::int32_t index);
+    static void SetColors(const std::vector<platform::Ref<AssignColorController>>& controllers,
+                          std::int32_t index);
 
     Settings settings_;
     TileType currentType_ = TileType::Unset;

@@ -83,7 +83,8 @@ void TileGameManager::AddCandidate(MahjongPiece* candidate) {
                 if (CheckCandidateMatch()) CheckCompleted();
             }
             break;
-        case Status::Inactive: break;
+        case Status::Inactive:
+            break;
     }
 }
 
@@ -117,7 +118,8 @@ bool TileGameManager::CheckCompleted() {
     LayoutBoardManager* board = settings_.layoutBoardManager.get();
     if (!board) return false;
     const BoardStatus status = board->BoardStatus();
-    if ((status == BoardStatus::Loaded || status == BoardStatus::Playing || status == BoardStatus::Deadlocked) &&
+    if ((status == BoardStatus::Loaded || status == BoardStatus::Playing ||
+         status == BoardStatus::Deadlocked) &&
         board->MahjongPiecesCount() <= 0) {
         board->SetBoardStatus(BoardStatus::Completed);
         return true;
@@ -158,7 +160,8 @@ void TileGameManager::CleanUpHints() {
     // The selected tile stays highlighted even when it is also a hint tile: un-highlighting it would let a
     // second touch compare the tile with itself.
     for (platform::Ref<MahjongPiece>* hint : {&hintsOne_, &hintsTwo_})
-        if (MahjongPiece* tile = hint->get(); tile && tile != candidateOne_.get()) tile->SetStatus(Status::Normal);
+        if (MahjongPiece* tile = hint->get(); tile && tile != candidateOne_.get())
+            tile->SetStatus(Status::Normal);
     hintsOne_ = nullptr;
     hintsTwo_ = nullptr;
 }

@@ -27,8 +27,9 @@ public:
         platform::AudioClipPtr sndMatching;
         platform::AudioClipPtr sndMismatched;
         platform::AudioClipPtr sndDeselect;
-        platform::Ref<platform::Button> btnRandomize;  // re-deal: on from the first loaded frame to the first move
-        platform::Ref<platform::Button> btnHints;      // on while playing
+        platform::Ref<platform::Button>
+            btnRandomize;  // re-deal: on from the first loaded frame to the first move
+        platform::Ref<platform::Button> btnHints;  // on while playing
         platform::Ref<platform::Text> txtRemaining;
         platform::Ref<platform::Text> txtDuration;
         platform::Ref<platform::Text> txtAttempts;

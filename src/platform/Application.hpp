@@ -46,7 +46,9 @@ class Application {
 public:
     RuntimePlatform Platform() const { return platform_; }
     void SetPlatform(RuntimePlatform platform) { platform_ = platform; }
-    bool IsMobile() const { return platform_ == RuntimePlatform::Android || platform_ == RuntimePlatform::IPhone; }
+    bool IsMobile() const {
+        return platform_ == RuntimePlatform::Android || platform_ == RuntimePlatform::IPhone;
+    }
     const std::string& Version() const { return version_; }
     void SetVersion(std::string version) { version_ = std::move(version); }
 

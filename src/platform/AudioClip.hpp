@@ -14,7 +14,8 @@ struct AudioClip {
     std::vector<float> samples;
 
     double Seconds() const {
-        return sampleRate > 0 && channels > 0 ? static_cast<double>(samples.size()) / channels / sampleRate : 0;
+        return sampleRate > 0 && channels > 0 ? static_cast<double>(samples.size()) / channels / sampleRate
+                                              : 0;
     }
 };
 

@@ -34,8 +34,10 @@ float Camera::Aspect() const {
 Ray Camera::ScreenPointToRay(Vec2 screenPoint) const {
     const Screen& screen = GetEngine().GetScreen();
     const float tanHalf = std::tan(settings_.fieldOfViewDeg * 0.5f * kDegreesToRadians);
-    const float ndcX = 2.0f * screenPoint.x / static_cast<float>(screen.Width()) - 1.0f - settings_.lensShift.x;
-    const float ndcY = 1.0f - 2.0f * screenPoint.y / static_cast<float>(screen.Height()) - settings_.lensShift.y;
+    const float ndcX =
+        2.0f * screenPoint.x / static_cast<float>(screen.Width()) - 1.0f - settings_.lensShift.x;
+    const float ndcY =
+        1.0f - 2.0f * screenPoint.y / static_cast<float>(screen.Height()) - settings_.lensShift.y;
     // The direction to the pixel on the plane one unit in front of the camera.
     const Vec3 view{ndcX * tanHalf * Aspect(), ndcY * tanHalf, 1.0f};
     const SceneObject& object = Owner();

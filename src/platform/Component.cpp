@@ -23,7 +23,8 @@ void Component::StopAllRoutines() {
     if (owner_) GetEngine().Routines().StopAllOf(*this);
 }
 
-void Component::InvokeRepeating(std::string name, std::function<void()> call, float firstDelay, float interval) {
+void Component::InvokeRepeating(std::string name, std::function<void()> call, float firstDelay,
+                                float interval) {
     if (!owner_ || !owner_->InScene() || !call) return;
     Engine& engine = GetEngine();
     engine.invocations_.push_back(std::make_unique<Engine::Invocation>(Engine::Invocation{
@@ -33,7 +34,8 @@ void Component::InvokeRepeating(std::string name, std::function<void()> call, fl
 void Component::CancelInvoke(std::string_view name) {
     if (!owner_) return;
     for (auto& invocation : GetEngine().invocations_)
-        if (invocation->owner == this && invocation->ownerLife == Life() && (name.empty() || invocation->name == name))
+        if (invocation->owner == this && invocation->ownerLife == Life() &&
+            (name.empty() || invocation->name == name))
             invocation->cancelled = true;
 }
 

@@ -11,7 +11,9 @@ constexpr double kClockTolerance = 1e-5;
 }
 
 Engine::Engine(std::optional<std::uint64_t> seed)
-    : random_(seed ? Random(*seed) : Random()), routines_(*this), preferences_(std::make_unique<PreferencesStore>()) {
+    : random_(seed ? Random(*seed) : Random()),
+      routines_(*this),
+      preferences_(std::make_unique<PreferencesStore>()) {
     audio_.SetClock([this] { return time_.RealTimeSinceStartup(); });
 }
 
@@ -195,7 +197,8 @@ std::vector<std::unique_ptr<SceneObject>>& Engine::SiblingsOf(SceneObject& objec
 
 std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
     auto& siblings = SiblingsOf(object);
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     siblings.erase(it);
@@ -329,7 +332,8 @@ void Engine::Frame(double realDeltaSeconds) {
     const std::size_t count = registry_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = registry_[i];
-        if (!component || !component->wantsFrame_ || !component->started_ || !component->IsActiveAndEnabled()) continue;
+        if (!component || !component->wantsFrame_ || !component->started_ || !component->IsActiveAndEnabled())
+            continue;
         component->OnFrame();
         FlushStarts();
     }

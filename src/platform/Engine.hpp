@@ -99,7 +99,8 @@ public:
     // Deep copy of an object tree with its components. Links that point inside the copied tree are
     // re-pointed to the copies; links to anything else are kept. The copy is made a child of `parent`
     // (nullptr: a scene root); with `keepWorld` it keeps the original's world rotation and scale.
-    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr, bool keepWorld = true);
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr,
+                             bool keepWorld = true);
     template <class T>
     T& Instantiate(const T& component, SceneObject* parent = nullptr, bool keepWorld = true) {
         SceneObject& copy = Instantiate(component.Owner(), parent, keepWorld);
@@ -187,7 +188,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> templates_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<Ref<SceneObject>> destroyAtEnd_;
-    std::vector<Component*> registry_;     // components in the scene, creation order; null when destroyed
+    std::vector<Component*> registry_;  // components in the scene, creation order; null when destroyed
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> dormant_;  // created or started while their object was inactive
     std::vector<std::unique_ptr<Invocation>> invocations_;

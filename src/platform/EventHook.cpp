@@ -6,7 +6,8 @@ namespace verdel::platform {
 
 void EventHook::Add(const void* owner, std::string_view operation, Callback callback) {
     if (!callback) return;
-    entries_.push_back({owner, std::string(operation), std::make_shared<const Callback>(std::move(callback))});
+    entries_.push_back(
+        {owner, std::string(operation), std::make_shared<const Callback>(std::move(callback))});
 }
 
 bool EventHook::Remove(const void* owner, std::string_view operation) {

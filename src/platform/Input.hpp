@@ -21,7 +21,15 @@ struct Touch {
 
 enum class Key { Escape, Count };
 
-enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+enum class DeviceOrientation {
+    Unknown,
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight,
+    FaceUp,
+    FaceDown
+};
 
 class Input {
 public:
@@ -29,7 +37,9 @@ public:
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     bool GetKey(Key key) const { return held_[static_cast<int>(key)]; }
     // Held now and not in the previous frame.
-    bool GetKeyDown(Key key) const { return held_[static_cast<int>(key)] && !heldBefore_[static_cast<int>(key)]; }
+    bool GetKeyDown(Key key) const {
+        return held_[static_cast<int>(key)] && !heldBefore_[static_cast<int>(key)];
+    }
     DeviceOrientation Orientation() const { return orientation_; }
 
     // For backends, before a frame.

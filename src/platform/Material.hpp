@@ -50,7 +50,9 @@ public:
         it->second = color;
         ++revision_;
     }
-    bool IsKeywordEnabled(std::string_view keyword) const { return keywords_.find(keyword) != keywords_.end(); }
+    bool IsKeywordEnabled(std::string_view keyword) const {
+        return keywords_.find(keyword) != keywords_.end();
+    }
     void EnableKeyword(std::string keyword) {
         if (keywords_.insert(std::move(keyword)).second) ++revision_;
     }

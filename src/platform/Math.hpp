@@ -62,7 +62,8 @@ inline Quat Quat::FromAxisAngle(Vec3 axis, float degrees) {
 }
 
 inline Quat Quat::FromEuler(float pitchDeg, float yawDeg, float rollDeg) {
-    return FromAxisAngle({0, 0, 1}, rollDeg) * FromAxisAngle({0, 1, 0}, yawDeg) * FromAxisAngle({1, 0, 0}, pitchDeg);
+    return FromAxisAngle({0, 0, 1}, rollDeg) * FromAxisAngle({0, 1, 0}, yawDeg) *
+           FromAxisAngle({1, 0, 0}, pitchDeg);
 }
 
 // Column-major 4x4 matrix, used by the camera for projection.

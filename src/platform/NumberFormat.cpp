@@ -11,9 +11,11 @@ namespace {
 
 std::string Decimal(std::int64_t value, int minDigits) {
     const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude);
-    if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < minDigits)
+        digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
     return negative ? "-" + digits : digits;
 }
 
@@ -21,7 +23,7 @@ std::string Fixed(double value, int decimals) {
     if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;  // std::round: half away from zero
-    if (rounded == 0) rounded = 0;                        // no "-0"
+    if (rounded == 0) rounded = 0;                       // no "-0"
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
     return buffer;
@@ -33,18 +35,18 @@ std::string General(double value) {
     return ec == std::errc{} ? std::string(buffer, end) : std::string{};
 }
 
-std::string Render(std::string_view spec, const std::variant<std::int64_t, double>& value) {
+std::string Render(std::string_view pattern, const std::variant<std::int64_t, double>& value) {
     int width = 0;
-    char kind = spec.empty() ? 'G' : static_cast<char>(spec[0] & ~0x20);  // upper case
-    if (spec.size() > 1) std::from_chars(spec.data() + 1, spec.data() + spec.size(), width);
+    char kind = pattern.empty() ? 'G' : static_cast<char>(pattern[0] & ~0x20);  // upper case
+    if (pattern.size() > 1) std::from_chars(pattern.data() + 1, pattern.data() + pattern.size(), width);
     if (width < 0) width = 0;
     if (width > 99) width = 99;
     if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-        if (kind == 'F') return Fixed(static_cast<double>(*integer), spec.size() > 1 ? width : 2);
+        if (kind == 'F') return Fixed(static_cast<double>(*integer), pattern.size() > 1 ? width : 2);
         return Decimal(*integer, kind == 'D' ? width : 0);
     }
     const double real = std::get<double>(value);
-    if (kind == 'F') return Fixed(real, spec.size() > 1 ? width : 2);
+    if (kind == 'F') return Fixed(real, pattern.size() > 1 ? width : 2);
     if (kind == 'D') return Decimal(static_cast<std::int64_t>(std::llround(real)), width);
     return General(real);
 }
@@ -65,7 +67,9 @@ std::string Format(std::string_view format, const std::variant<std::int64_t, dou
                 std::string_view inside = format.substr(i + 1, close - i - 1);
                 const std::size_t colon = inside.find(':');
                 if (inside.substr(0, colon) == "0") {
-                    out += Render(colon == std::string_view::npos ? std::string_view{} : inside.substr(colon + 1), value);
+                    out += Render(
+                        colon == std::string_view::npos ? std::string_view{} : inside.substr(colon + 1),
+                        value);
                     i = close;
                     continue;
                 }

@@ -40,8 +40,7 @@ public:
     Ref(T* target) : RefBase(target) {}
     Ref(T& target) : RefBase(&target) {}
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(Target()); }
     T* operator->() const { return get(); }

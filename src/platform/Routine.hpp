@@ -34,8 +34,8 @@ struct NextFrame {};
 struct RoutineWait {
     enum class Kind { Frame, GameTime, RealTime, Condition };
     Kind kind = Kind::Frame;
-    double until = 0;          // GameTime / RealTime: resume when the clock reaches it
-    std::uint64_t frame = 0;   // Frame: resume in a later frame than this
+    double until = 0;         // GameTime / RealTime: resume when the clock reaches it
+    std::uint64_t frame = 0;  // Frame: resume in a later frame than this
     std::function<bool()> condition;
 };
 
@@ -46,7 +46,9 @@ public:
         RoutineWait wait;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

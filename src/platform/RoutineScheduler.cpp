@@ -96,11 +96,14 @@ double RoutineScheduler::SecondsUntilNextResume() const {
         const RoutineWait& wait = entry->handle.promise().wait;
         switch (wait.kind) {
             case RoutineWait::Kind::Frame:
-            case RoutineWait::Kind::Condition: return 0;
+            case RoutineWait::Kind::Condition:
+                return 0;
             case RoutineWait::Kind::GameTime:
                 if (scale > 0) soonest = std::min(soonest, std::max(0.0, (wait.until - GameTime()) / scale));
                 break;
-            case RoutineWait::Kind::RealTime: soonest = std::min(soonest, std::max(0.0, wait.until - RealTime())); break;
+            case RoutineWait::Kind::RealTime:
+                soonest = std::min(soonest, std::max(0.0, wait.until - RealTime()));
+                break;
         }
     }
     return soonest;
@@ -109,12 +112,14 @@ double RoutineScheduler::SecondsUntilNextResume() const {
 bool RoutineScheduler::IsReady(const Entry& entry) const {
     const RoutineWait& wait = entry.handle.promise().wait;
     switch (wait.kind) {
-        case RoutineWait::Kind::Frame: return FrameCount() > wait.frame;
+        case RoutineWait::Kind::Frame:
+            return FrameCount() > wait.frame;
         case RoutineWait::Kind::GameTime:
             return FrameCount() > wait.frame && GameTime() + kClockTolerance >= wait.until;
         case RoutineWait::Kind::RealTime:
             return FrameCount() > wait.frame && RealTime() + kClockTolerance >= wait.until;
-        case RoutineWait::Kind::Condition: return !wait.condition || wait.condition();
+        case RoutineWait::Kind::Condition:
+            return !wait.condition || wait.condition();
     }
     return true;
 }

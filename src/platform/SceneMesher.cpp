@@ -67,7 +67,8 @@ std::uint64_t SceneMesher::Revision(Engine& engine) {
         if (!renderer->IsAlive() || !object.ActiveInHierarchy()) continue;
         const Material& material = renderer->GetMaterial();
         hash.Add(renderer).Add(renderer->Enabled()).Add(renderer->Visible()).Add(material.Revision());
-        if (const TexturePtr& texture = material.MainTexture()) hash.Add(texture.get()).Add(texture->revision);
+        if (const TexturePtr& texture = material.MainTexture())
+            hash.Add(texture.get()).Add(texture->revision);
     }
     for (const Camera* camera : engine.Cameras()) {
         if (!camera->IsActiveAndEnabled()) continue;

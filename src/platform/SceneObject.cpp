@@ -35,7 +35,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (keepWorld) {
         localRotation_ = parent ? parent->WorldRotation().Inverse() * worldRotation : worldRotation;
         const Vec3 parentScale = parent ? parent->WorldScale() : Vec3{1, 1, 1};
-        localScale_ = {worldScale.x / parentScale.x, worldScale.y / parentScale.y, worldScale.z / parentScale.z};
+        localScale_ = {worldScale.x / parentScale.x, worldScale.y / parentScale.y,
+                       worldScale.z / parentScale.z};
         SetWorldPosition(worldPosition);
     }
 }

@@ -62,7 +62,9 @@ public:
         localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
         ++*transformVersion_;
     }
-    Quat WorldRotation() const { return parent_ ? parent_->WorldRotation() * localRotation_ : localRotation_; }
+    Quat WorldRotation() const {
+        return parent_ ? parent_->WorldRotation() * localRotation_ : localRotation_;
+    }
     // World scale as a per-axis factor (exact while rotations keep axes aligned).
     Vec3 WorldScale() const { return parent_ ? Scale(parent_->WorldScale(), localScale_) : localScale_; }
     Vec3 TransformPoint(Vec3 local) const;

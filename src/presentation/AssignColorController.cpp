@@ -7,7 +7,8 @@ namespace verdel {
 
 void AssignColorController::OnCreated() {
     if (settings_.materialObject) return;
-    if (platform::SceneObject* found = Owner().Find(settings_.materialObjectPath)) settings_.materialObject = found;
+    if (platform::SceneObject* found = Owner().Find(settings_.materialObjectPath))
+        settings_.materialObject = found;
 }
 
 void AssignColorController::OnStart() {
@@ -24,13 +25,15 @@ void AssignColorController::AssignColor(int idx) {
 
 void AssignColorController::GoNext(bool randomized) {
     if (Count() == 0) return;
-    currentIndex_ = SteppedIndex(currentIndex_, Count(), +1, randomized, settings_.loopAround, GetEngine().GetRandom());
+    currentIndex_ =
+        SteppedIndex(currentIndex_, Count(), +1, randomized, settings_.loopAround, GetEngine().GetRandom());
     ApplyCurrentColor();
 }
 
 void AssignColorController::GoPrevious(bool randomized) {
     if (Count() == 0) return;
-    currentIndex_ = SteppedIndex(currentIndex_, Count(), -1, randomized, settings_.loopAround, GetEngine().GetRandom());
+    currentIndex_ =
+        SteppedIndex(currentIndex_, Count(), -1, randomized, settings_.loopAround, GetEngine().GetRandom());
     ApplyCurrentColor();
 }
 
@@ -39,7 +42,8 @@ void AssignColorController::ApplyCurrentColor() {
     const auto index = static_cast<std::size_t>(currentIndex_);
     if (index < settings_.colors.size()) SetColor(objRenderer_.get(), settings_.colors[index]);
     // An entry without an emission colour leaves the emission as it was.
-    if (index < settings_.emissionColors.size()) SetEmissionColor(objRenderer_.get(), settings_.emissionColors[index]);
+    if (index < settings_.emissionColors.size())
+        SetEmissionColor(objRenderer_.get(), settings_.emissionColors[index]);
 }
 
 void AssignColorController::SetColor(platform::Renderer* rdr, platform::Color clr) {

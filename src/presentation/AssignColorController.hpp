@@ -17,7 +17,7 @@ class AssignColorController : public platform::ComponentOf<AssignColorController
 public:
     struct Settings {
         platform::Ref<platform::SceneObject> materialObject;  // whose renderer gets the colours
-        std::string materialObjectPath;                       // descendant to use when materialObject is unset
+        std::string materialObjectPath;  // descendant to use when materialObject is unset
         std::vector<platform::Color> colors;
         std::vector<platform::Color> emissionColors;  // parallel to colors; may be shorter or longer
         bool loopAround = false;

@@ -17,13 +17,15 @@ void AssignSpriteController::AssignSprite(int idx) {
 
 void AssignSpriteController::GoNext(bool randomized) {
     if (GetSpriteListLength() == 0) return;
-    currentIndex_ = SteppedIndex(currentIndex_, GetSpriteListLength(), +1, randomized, settings_.loopAround, GetEngine().GetRandom());
+    currentIndex_ = SteppedIndex(currentIndex_, GetSpriteListLength(), +1, randomized, settings_.loopAround,
+                                 GetEngine().GetRandom());
     ApplyCurrentSprite();
 }
 
 void AssignSpriteController::GoPrevious(bool randomized) {
     if (GetSpriteListLength() == 0) return;
-    currentIndex_ = SteppedIndex(currentIndex_, GetSpriteListLength(), -1, randomized, settings_.loopAround, GetEngine().GetRandom());
+    currentIndex_ = SteppedIndex(currentIndex_, GetSpriteListLength(), -1, randomized, settings_.loopAround,
+                                 GetEngine().GetRandom());
     ApplyCurrentSprite();
 }
 

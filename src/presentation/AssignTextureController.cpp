@@ -26,13 +26,15 @@ void AssignTextureController::AssignTexture(int idx) {
 
 void AssignTextureController::GoNext(bool randomized) {
     if (GetTextureListLength() == 0) return;
-    currentIndex_ = SteppedIndex(currentIndex_, GetTextureListLength(), +1, randomized, settings_.loopAround, GetEngine().GetRandom());
+    currentIndex_ = SteppedIndex(currentIndex_, GetTextureListLength(), +1, randomized, settings_.loopAround,
+                                 GetEngine().GetRandom());
     ApplyCurrentTexture();
 }
 
 void AssignTextureController::GoPrevious(bool randomized) {
     if (GetTextureListLength() == 0) return;
-    currentIndex_ = SteppedIndex(currentIndex_, GetTextureListLength(), -1, randomized, settings_.loopAround, GetEngine().GetRandom());
+    currentIndex_ = SteppedIndex(currentIndex_, GetTextureListLength(), -1, randomized, settings_.loopAround,
+                                 GetEngine().GetRandom());
     ApplyCurrentTexture();
 }
 
@@ -41,7 +43,8 @@ void AssignTextureController::ApplyCurrentTexture() {
     SetRendererTexture(objRenderer_.get(), settings_.textureImages[static_cast<std::size_t>(currentIndex_)]);
 }
 
-void AssignTextureController::SetRendererTexture(platform::Renderer* rndr, const platform::TexturePtr& poster) {
+void AssignTextureController::SetRendererTexture(platform::Renderer* rndr,
+                                                 const platform::TexturePtr& poster) {
     // An empty entry leaves the previous picture in place.
     if (!rndr || !poster) return;
     rndr->GetMaterial().SetMainTexture(poster);

@@ -1,6 +1,8 @@
 // The program from the outside: its command line, the board dump and an autoplayed game.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -9,8 +11,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,7 +40,9 @@ GameRun RunGame(const std::string& arguments) {
     return run;
 }
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST(CommandLine, HelpVersionAndBadArguments) {
     const GameRun help = RunGame("--help");
@@ -49,7 +51,8 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
     const GameRun version = RunGame("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_TRUE(std::regex_search(version.out, std::regex(R"(^verdel-mahjong \d+\.\d+\.\d+\n$)")));
-    for (const char* bad : {"--bogus", "--style round --headless", "--seed nine --headless", "--window 10 --headless"}) {
+    for (const char* bad :
+         {"--bogus", "--style round --headless", "--seed nine --headless", "--window 10 --headless"}) {
         const GameRun run = RunGame(bad);
         EXPECT_EQ(run.code, 2) << bad;
         EXPECT_EQ(Lines(run.err), 1u) << bad << ": " << run.err;
@@ -79,8 +82,11 @@ TEST(CommandLine, AutoplayPrintsTheResultLine) {
         const GameRun run = RunGame(std::string("--headless --fast --seed 2 --autoplay --style ") + style);
         ASSERT_EQ(run.code, 0) << run.err;
         std::smatch m;
-        ASSERT_TRUE(std::regex_match(run.out, m, std::regex(
-            R"(result=(Completed|Deadlocked) moves=(\d+) removed=(\d+) remaining=(\d+) seconds=[\d.]+\n)"))) << run.out;
+        ASSERT_TRUE(std::regex_match(
+            run.out, m,
+            std::regex(
+                R"(result=(Completed|Deadlocked) moves=(\d+) removed=(\d+) remaining=(\d+) seconds=[\d.]+\n)")))
+            << run.out;
         const int removed = std::stoi(m[3]), remaining = std::stoi(m[4]);
         EXPECT_EQ(removed + remaining, 144);
         EXPECT_EQ(removed % 2, 0);
@@ -94,7 +100,8 @@ namespace {
 
 TEST(CommandLine, DamagedPreferencesAreSetAsideAndTheGameGoesOn) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / ("verdel-damaged-prefs-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("verdel-damaged-prefs-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     {
@@ -114,6 +121,23 @@ TEST(CommandLine, DamagedPreferencesAreSetAsideAndTheGameGoesOn) {
     }
     EXPECT_EQ(asideFiles, 1) << "the damaged file is kept, under a new name";
     fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, NoDisplayGivesOneClearLineAndExitOne) {
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                                VERDEL_BINARY + " --seed 1 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 512> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(output, "no display: run with a desktop session or use --headless\n");
 }
 
 }  // namespace

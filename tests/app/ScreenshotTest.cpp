@@ -22,7 +22,9 @@ struct Rgb {
 Rgb Unpack(std::uint32_t p) {
     return {(p & 0xff) / 255.0f, ((p >> 8) & 0xff) / 255.0f, ((p >> 16) & 0xff) / 255.0f};
 }
-float Distance(Rgb a, Rgb b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
+float Distance(Rgb a, Rgb b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
 float Distance(Rgb a, Color b) { return Distance(a, Rgb{b.r, b.g, b.b}); }
 
 struct Screen {
@@ -38,7 +40,8 @@ struct Screen {
         scene.faces = app::GameAssets::Shared().faces;
         engine.LoadScene([&](platform::Engine& e) { handles = app::BuildGameScene(e, scene); });
         look = scene.look;
-        for (int i = 0; i < 400 && handles.board->BoardStatus() != LayoutBoardManager::BoardStatusValues::Loaded; ++i)
+        for (int i = 0;
+             i < 400 && handles.board->BoardStatus() != LayoutBoardManager::BoardStatusValues::Loaded; ++i)
             engine.Frame(1.0 / 60);
         engine.Frame(1.0 / 60);
     }
@@ -79,7 +82,8 @@ struct Screen {
         std::vector<int> counts(kCols * kRows, 0);
         for (int y = box.y0; y < box.y1; ++y)
             for (int x = box.x0; x < box.x1; ++x) {
-                const int cell = (y - box.y0) * kRows / (box.y1 - box.y0) * kCols + (x - box.x0) * kCols / (box.x1 - box.x0);
+                const int cell = (y - box.y0) * kRows / (box.y1 - box.y0) * kCols +
+                                 (x - box.x0) * kCols / (box.x1 - box.x0);
                 grid[cell] += Distance(Unpack(shot.At(x, y)), plate) > 0.2f;
                 ++counts[cell];
             }
@@ -98,7 +102,8 @@ struct Screen {
     // How unlike a face picture's ink the box's ink is (0: the same).
     static float Misfit(const Texture& shot, Box box, int face) {
         const std::vector<float> seen = InkGrid(shot, box);
-        const std::vector<float> ink = InkGrid(*app::GameAssets::Shared().faces[static_cast<std::size_t>(face)]);
+        const std::vector<float> ink =
+            InkGrid(*app::GameAssets::Shared().faces[static_cast<std::size_t>(face)]);
         float score = 0;
         for (int c = 0; c < kCols * kRows; ++c) score += (seen[c] - ink[c]) * (seen[c] - ink[c]);
         return score;
@@ -151,7 +156,8 @@ TEST(Screenshot, FreeTilesShowTheirFacesHighlightsShowAndCoveredTilesAreHidden) 
     float change = 0;
     int pixels = 0;
     for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x, ++pixels) change += Distance(Unpack(before.At(x, y)), Unpack(lit.At(x, y)));
+        for (int x = box.x0; x < box.x1; ++x, ++pixels)
+            change += Distance(Unpack(before.At(x, y)), Unpack(lit.At(x, y)));
     EXPECT_GT(change / static_cast<float>(pixels), 0.05f);
 
     // The tile under the top tile: its face shows once the top tile is lifted off, and not before.

@@ -13,20 +13,13 @@ using Style = LayoutBoardManager::BoardTilingStyle;
 using Type = MahjongPiece::TileType;
 using Order = LayoutBoardManager::HintsOrder;
 
-bool HasTileAbove(const std::vector<MahjongPiece*>& tiles, const MahjongPiece& tile) {
-    const platform::Vec3 p = tile.Owner().LocalPosition();
-    return std::any_of(tiles.begin(), tiles.end(), [&](const MahjongPiece* other) {
-        return other->Owner().LocalPosition() == platform::Vec3{p.x, p.y, p.z - 1};
-    });
-}
-
 TEST(FreeTileRule, OnThePyramidATileIsFreeExactlyWhenNoTileLiesOverIt) {
     testing::SceneFixture scene(Style::Pyramid, 0);
     ASSERT_TRUE(scene.RunUntilLoaded());
     const auto tiles = scene.Tiles();
     int free = 0;
     for (const MahjongPiece* tile : tiles) {
-        const bool expected = !HasTileAbove(tiles, *tile);
+        const bool expected = !testing::HasTileAbove(tiles, *tile);
         EXPECT_EQ(scene.Board().IsPieceAccessible(*tile), expected)
             << tile->Owner().LocalPosition().x << "," << tile->Owner().LocalPosition().y << ","
             << tile->Owner().LocalPosition().z;

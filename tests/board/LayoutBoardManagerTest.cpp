@@ -68,7 +68,8 @@ TEST(LayoutBoardManager, PyramidTilesLieDirectlyOverATileOfTheLayerBelow) {
     const auto slots = LayoutBoardManager::SlotPositions(Style::Pyramid);
     for (const Vec3& p : slots) {
         if (p.z == 0) continue;
-        EXPECT_NE(std::find(slots.begin(), slots.end(), Vec3{p.x, p.y, p.z + 1}), slots.end()) << p.x << "," << p.y;
+        EXPECT_NE(std::find(slots.begin(), slots.end(), Vec3{p.x, p.y, p.z + 1}), slots.end())
+            << p.x << "," << p.y;
     }
 }
 
@@ -86,8 +87,9 @@ TEST(LayoutBoardManager, DealUsesEveryFaceOnceAndEveryTileShowsItNormal) {
         EXPECT_EQ(tile.FaceTextureController()->GetCurrentIndex(),
                   offsets[static_cast<int>(tile.GetTileType())] + tile.GetTileValueOffset());
         const auto* engraving = tile.Owner().Find("Face/Engraving")->Get<platform::Renderer>();
-        EXPECT_EQ(engraving->GetMaterial().MainTexture(),
-                  scene.options.faces[static_cast<std::size_t>(tile.FaceTextureController()->GetCurrentIndex())]);
+        EXPECT_EQ(
+            engraving->GetMaterial().MainTexture(),
+            scene.options.faces[static_cast<std::size_t>(tile.FaceTextureController()->GetCurrentIndex())]);
         for (auto* controller : tile.Owner().GetAll<AssignColorController>())
             EXPECT_EQ(controller->GetCurrentIndex(), 1);
     }

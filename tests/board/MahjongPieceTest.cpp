@@ -30,10 +30,10 @@ TEST(MahjongPiece, DealNumbersMapToTypeValueAndPicture) {
         int picture;
     };
     const Case cases[] = {
-        {0, Type::TenThousand, 0, 0}, {3, Type::TenThousand, 0, 0},  {4, Type::TenThousand, 1, 1},
+        {0, Type::TenThousand, 0, 0},  {3, Type::TenThousand, 0, 0}, {4, Type::TenThousand, 1, 1},
         {35, Type::TenThousand, 8, 8}, {36, Type::Chain, 0, 9},      {40, Type::Chain, 1, 10},
-        {107, Type::Coin, 8, 26},     {108, Type::Grade, 0, 27},     {135, Type::Grade, 6, 33},
-        {136, Type::Season, 0, 34},   {139, Type::Season, 3, 37},    {140, Type::Flower, 0, 38},
+        {107, Type::Coin, 8, 26},      {108, Type::Grade, 0, 27},    {135, Type::Grade, 6, 33},
+        {136, Type::Season, 0, 34},    {139, Type::Season, 3, 37},   {140, Type::Flower, 0, 38},
         {143, Type::Flower, 3, 41},
     };
     for (const auto& c : cases) {
@@ -90,9 +90,8 @@ TEST(MahjongPiece, MatchingRule) {
 
 TEST(MahjongPiece, StatusColoursSkipControllersWithShorterLists) {
     // The frame controller here has only two entries, so a highlight leaves it as it was.
-    testing::SceneFixture scene(LayoutBoardManager::BoardTilingStyle::Pyramid, 0.05f, 7, [](app::GameSceneOptions& o) {
-        o.look.frame.resize(2);
-    });
+    testing::SceneFixture scene(LayoutBoardManager::BoardTilingStyle::Pyramid, 0.05f, 7,
+                                [](app::GameSceneOptions& o) { o.look.frame.resize(2); });
     scene.Frames(1);
     MahjongPiece& tile = scene.engine.Instantiate(*scene.handles.tileTemplate);
     scene.engine.FlushStarts();

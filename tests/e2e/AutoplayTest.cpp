@@ -13,15 +13,6 @@ namespace {
 using Style = LayoutBoardManager::BoardTilingStyle;
 using BoardStatus = LayoutBoardManager::BoardStatusValues;
 
-// Free by geometry alone: no remaining tile lies over it (the layers are 1 apart towards the camera and a
-// tile above covers the same slot).
-bool FreeByLayout(const std::vector<MahjongPiece*>& tiles, const MahjongPiece& tile) {
-    const platform::Vec3 p = tile.Owner().LocalPosition();
-    return std::none_of(tiles.begin(), tiles.end(), [&](const MahjongPiece* other) {
-        return other->Owner().LocalPosition() == platform::Vec3{p.x, p.y, p.z - 1};
-    });
-}
-
 TEST(Autoplay, WholeGamesEndCompletedOrDeadlockedWithNoFreePairLeft) {
     for (Style style : {Style::Pyramid, Style::Flat}) {
         for (std::uint64_t seed : {1u, 2u, 3u, 5u, 8u}) {
@@ -51,7 +42,7 @@ TEST(Autoplay, WholeGamesEndCompletedOrDeadlockedWithNoFreePairLeft) {
             const auto tiles = scene.Tiles();
             for (const MahjongPiece* a : tiles)
                 for (const MahjongPiece* b : tiles)
-                    if (a != b && FreeByLayout(tiles, *a) && FreeByLayout(tiles, *b)) {
+                    if (a != b && !testing::HasTileAbove(tiles, *a) && !testing::HasTileAbove(tiles, *b)) {
                         EXPECT_FALSE(a->CheckMatching(*b)) << "a free pair was left on a deadlocked board";
                     }
         }

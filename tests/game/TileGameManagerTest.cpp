@@ -75,7 +75,8 @@ TEST(TileGameManager, TouchOnACoveredTileChangesNothing) {
     ASSERT_FALSE(game.Board().IsPieceAccessible(*lower));
     const platform::Vec3 visible = lower->Owner().TransformPoint({-0.6f, 0, 0});
     const platform::Vec3 screen = game.handles.camera->WorldToScreenPoint(visible);
-    const auto hit = game.engine.GetPhysics().Raycast(game.handles.camera->ScreenPointToRay({screen.x, screen.y}));
+    const auto hit =
+        game.engine.GetPhysics().Raycast(game.handles.camera->ScreenPointToRay({screen.x, screen.y}));
     ASSERT_TRUE(hit && hit->object == &lower->Owner()) << "the touch lands on the lower tile";
 
     const std::size_t sounds = game.SoundsPlayed();
@@ -160,7 +161,8 @@ TEST(TileGameManager, LastPairCompletesAndAHopelessBoardDeadlocks) {
         std::size_t kept = 0;
         game.KeepOnly([&](const MahjongPiece&) { return kept++ < 4; });
         auto tiles = game.Tiles();
-        const std::pair<Type, int> faces[] = {{Type::Coin, 1}, {Type::Coin, 1}, {Type::Chain, 2}, {Type::Coin, 3}};
+        const std::pair<Type, int> faces[] = {
+            {Type::Coin, 1}, {Type::Coin, 1}, {Type::Chain, 2}, {Type::Coin, 3}};
         for (int i = 0; i < 4; ++i) tiles[i]->SetTile(faces[i].first, faces[i].second);
         MahjongPiece *a = tiles[0], *b = tiles[1], *c = tiles[2];
         game.Touch(*a);
@@ -183,7 +185,8 @@ TEST(TileGameManager, LastPairCompletesAndAHopelessBoardDeadlocks) {
 TEST(TileGameManager, HintsShowForTheirRealTimeEvenWhenGameTimeStands) {
     PlayFixture game;
     game.handles.game->ShowHints();
-    for (MahjongPiece* t : game.Tiles()) EXPECT_EQ(t->GetStatus(), Status::Normal) << "no hint before a removal";
+    for (MahjongPiece* t : game.Tiles())
+        EXPECT_EQ(t->GetStatus(), Status::Normal) << "no hint before a removal";
     auto [a, b] = game.FreePair(true);
     game.Touch(*a);
     game.Release();

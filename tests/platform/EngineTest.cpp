@@ -12,7 +12,8 @@ namespace {
 // Records its lifecycle calls into a shared journal and holds links to check re-pointing.
 class Probe : public ComponentOf<Probe> {
 public:
-    explicit Probe(std::vector<std::string>* journal = nullptr, std::string tag = {}) : journal_(journal), tag_(std::move(tag)) {}
+    explicit Probe(std::vector<std::string>* journal = nullptr, std::string tag = {})
+        : journal_(journal), tag_(std::move(tag)) {}
     Ref<SceneObject> objectLink;
     Ref<Probe> probeLink;
     std::vector<Ref<Probe>> probeList;
@@ -129,8 +130,8 @@ TEST(Engine, LifecycleOrderWithinFrames) {
     });
     EXPECT_EQ(journal, (std::vector<std::string>{"a:created", "b:created"}));
     engine.Frame(1.0 / 60);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:created", "b:created", "a:started", "b:started", "a:frame",
-                                                 "b:frame"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:created", "b:created", "a:started", "b:started",
+                                                 "a:frame", "b:frame"}));
 }
 
 TEST(Engine, InactiveObjectWaitsForActivation) {

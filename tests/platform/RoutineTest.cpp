@@ -92,7 +92,8 @@ TEST(Routine, GameTimeWaitsStopAtTimeScaleZeroAndRealTimeWaitsDoNot) {
     engine.Frame(1.0 / 60);
     runner.StartRoutine(runner.WaitGame(0.5));
     runner.StartRoutine(runner.WaitReal(0.5));
-    runner.InvokeRepeating("tick", [&runner] { ++runner.ticks; }, 0.1f, 0.1f);
+    runner.InvokeRepeating(
+        "tick", [&runner] { ++runner.ticks; }, 0.1f, 0.1f);
     engine.GetTime().SetTimeScale(0);
     for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60);
     EXPECT_EQ(runner.journal, std::vector<std::string>{"real wait over"});
@@ -118,9 +119,12 @@ TEST(Routine, WaitOfSixFramesAtSixtyFramesASecondEndsOnTheSixthFrame) {
 TEST(Routine, RepeatingCallCancelledFromItselfStops) {
     Engine engine(1);
     Runner& runner = engine.CreateObject("runner").Add<Runner>();
-    runner.InvokeRepeating("tick", [&runner] {
-        if (++runner.ticks == 3) runner.CancelInvoke("tick");
-    }, 0, 1.0f / 60);
+    runner.InvokeRepeating(
+        "tick",
+        [&runner] {
+            if (++runner.ticks == 3) runner.CancelInvoke("tick");
+        },
+        0, 1.0f / 60);
     for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60);
     EXPECT_EQ(runner.ticks, 3);
     EXPECT_FALSE(runner.IsInvoking("tick"));

@@ -14,7 +14,8 @@ namespace {
 using platform::Color;
 using platform::Material;
 
-constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kGlowA{0.1f, 0, 0, 1}, kGlowB{0, 0.1f, 0, 1};
+constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kGlowA{0.1f, 0, 0, 1},
+    kGlowB{0, 0.1f, 0, 1};
 
 Material FullMaterial() {
     Material m("full");
@@ -28,10 +29,14 @@ struct ColorScene {
         : engine(3) {
         platform::SceneObject& holder = engine.CreateObject("holder");
         platform::SceneObject& target = holder.CreateChild("Body");
-        renderer = &target.Add<platform::Renderer>(platform::Renderer::Settings{.material = std::move(material)});
-        controller = &holder.Add<AssignColorController>(AssignColorController::Settings{
-            .materialObject = {}, .materialObjectPath = "Body", .colors = std::move(colors),
-            .emissionColors = std::move(emission), .loopAround = loop});
+        renderer =
+            &target.Add<platform::Renderer>(platform::Renderer::Settings{.material = std::move(material)});
+        controller = &holder.Add<AssignColorController>(
+            AssignColorController::Settings{.materialObject = {},
+                                            .materialObjectPath = "Body",
+                                            .colors = std::move(colors),
+                                            .emissionColors = std::move(emission),
+                                            .loopAround = loop});
         engine.Frame(1.0 / 60);  // start: entry 0 is selected
     }
     Color Main() const { return renderer->GetMaterial().GetColor("_Color"); }
@@ -66,8 +71,8 @@ TEST(AssignColorController, SteppingStopsAtTheEndsOrWraps) {
         int from;
         int expected;
     };
-    const Case cases[] = {{false, true, 2, 2}, {true, true, 2, 0}, {false, false, 0, 0}, {true, false, 0, 2},
-                          {false, true, 0, 1}, {true, false, 2, 1}};
+    const Case cases[] = {{false, true, 2, 2}, {true, true, 2, 0},  {false, false, 0, 0},
+                          {true, false, 0, 2}, {false, true, 0, 1}, {true, false, 2, 1}};
     const Color colors[] = {kRed, kGreen, kBlue};
     for (const auto& c : cases) {
         ColorScene scene({kRed, kGreen, kBlue}, c.loop);
@@ -128,8 +133,8 @@ TEST(AssignTextureController, ActivatesItsTargetEvenWithAnEmptyListAndEmptyEntri
     platform::SceneObject& target = holder.CreateChild("Picture");
     target.SetActive(false);
     target.Add<platform::Renderer>();
-    auto& empty = holder.Add<AssignTextureController>(
-        AssignTextureController::Settings{.textureObject = {}, .textureObjectPath = "Picture", .textureImages = {}});
+    auto& empty = holder.Add<AssignTextureController>(AssignTextureController::Settings{
+        .textureObject = {}, .textureObjectPath = "Picture", .textureImages = {}});
     engine.Frame(1.0 / 60);
     EXPECT_TRUE(target.ActiveSelf());
     EXPECT_EQ(empty.GetCurrentIndex(), -1);
@@ -156,8 +161,8 @@ TEST(AssignSpriteController, EmptyEntryClearsTheImage) {
     platform::SceneObject& holder = engine.CreateObject("holder");
     auto& image = holder.Add<platform::Image>();
     platform::TexturePtr a = Picture("a");
-    auto& sprites = holder.Add<AssignSpriteController>(
-        AssignSpriteController::Settings{.imageObject = image, .spriteImages = {a, nullptr}, .loopAround = true});
+    auto& sprites = holder.Add<AssignSpriteController>(AssignSpriteController::Settings{
+        .imageObject = image, .spriteImages = {a, nullptr}, .loopAround = true});
     engine.Frame(1.0 / 60);
     EXPECT_EQ(image.GetSprite(), a);
     sprites.GoNext(false);

@@ -2,6 +2,7 @@
 // the headless backend to run frames and touch the screen.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,15 +17,25 @@ namespace verdel::testing {
 inline std::vector<platform::TexturePtr> DistinctFaces() {
     std::vector<platform::TexturePtr> faces;
     for (int i = 0; i < app::FaceOffsets::Count; ++i)
-        faces.push_back(std::make_shared<platform::Texture>("face" + std::to_string(i), 1, 1,
-                                                            platform::PackRgba(static_cast<std::uint8_t>(i), 0, 0)));
+        faces.push_back(std::make_shared<platform::Texture>(
+            "face" + std::to_string(i), 1, 1, platform::PackRgba(static_cast<std::uint8_t>(i), 0, 0)));
     return faces;
 }
 
+// Whether one of `tiles` lies directly over `tile` (the next layer towards the camera, the same slot): by
+// the layout alone, independently of the ray casts the game uses.
+inline bool HasTileAbove(const std::vector<MahjongPiece*>& tiles, const MahjongPiece& tile) {
+    const platform::Vec3 p = tile.Owner().LocalPosition();
+    return std::any_of(tiles.begin(), tiles.end(), [&](const MahjongPiece* other) {
+        return other->Owner().LocalPosition() == platform::Vec3{p.x, p.y, p.z - 1};
+    });
+}
+
 struct SceneFixture {
-    explicit SceneFixture(LayoutBoardManager::BoardTilingStyle style = LayoutBoardManager::BoardTilingStyle::Pyramid,
-                          float interval = 0.05f, std::uint64_t seed = 7,
-                          std::function<void(app::GameSceneOptions&)> adjust = {})
+    explicit SceneFixture(
+        LayoutBoardManager::BoardTilingStyle style = LayoutBoardManager::BoardTilingStyle::Pyramid,
+        float interval = 0.05f, std::uint64_t seed = 7,
+        std::function<void(app::GameSceneOptions&)> adjust = {})
         : engine(seed) {
         options.style = style;
         options.tileCreateInterval = interval;
@@ -35,11 +46,13 @@ struct SceneFixture {
 
     LayoutBoardManager& Board() { return *handles.board; }
     bool RunUntilLoaded(int maxFrames = 60 * 20) {
-        return backend.RunUntil(engine, [this] {
-            return Board().BoardStatus() == LayoutBoardManager::BoardStatusValues::Loaded;
-        }, maxFrames);
+        return backend.RunUntil(
+            engine, [this] { return Board().BoardStatus() == LayoutBoardManager::BoardStatusValues::Loaded; },
+            maxFrames);
     }
-    void Frames(int n, double dt = platform::HeadlessBackend::DefaultFrameSeconds) { backend.RunFrames(engine, n, dt); }
+    void Frames(int n, double dt = platform::HeadlessBackend::DefaultFrameSeconds) {
+        backend.RunFrames(engine, n, dt);
+    }
 
     // Where the player sees a tile's pivot on the screen.
     platform::Vec2 ScreenPointOf(const MahjongPiece& tile) const {

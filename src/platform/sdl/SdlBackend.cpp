@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -434,6 +434,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
                                                bool* noDisplay) {
     if (noDisplay) *noDisplay = false;
     if (options.offscreen) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // A desktop session names its display; without one SDL would try the console's own drivers, which is
+    // not what a desktop game is for (and they print their own complaints).
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        if (noDisplay) *noDisplay = true;
+        return nullptr;
+    }
     // A click on the window when it is not focused already counts as a click in the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The screen saver follows the game's sleep setting (Screen::SetSleepTimeout), not SDL's default.
@@ -577,7 +585,8 @@ void SdlBackend::Present(Engine& engine) {
     std::optional<SDL_Rect> clip;
     if (sceneSame && s.keepsBackBuffer) {
         const PixelRect area = s.widgets->ChangedArea(engine);
-        const int left = static_cast<int>(std::floor(area.x)) - 1, top = static_cast<int>(std::floor(area.y)) - 1;
+        const int left = static_cast<int>(std::floor(area.x)) - 1,
+                  top = static_cast<int>(std::floor(area.y)) - 1;
         clip = SDL_Rect{left, top, static_cast<int>(std::ceil(area.x + area.width)) + 1 - left,
                         static_cast<int>(std::ceil(area.y + area.height)) + 1 - top};
     }

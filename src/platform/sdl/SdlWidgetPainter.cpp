@@ -113,7 +113,8 @@ PixelRect SdlWidgetPainter::ChangedArea(Engine& engine) const {
         const auto old = drawn_.find(layout);
         if (old == drawn_.end() || old->second.hash != hash.Value()) {
             Include(area, rect.x, rect.y, rect.width, rect.height);
-            if (old != drawn_.end()) Include(area, old->second.x, old->second.y, old->second.width, old->second.height);
+            if (old != drawn_.end())
+                Include(area, old->second.x, old->second.y, old->second.width, old->second.height);
         }
         seen += old != drawn_.end();
     }

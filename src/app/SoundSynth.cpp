@@ -91,9 +91,15 @@ void SoundSynth::Bell(double start, double frequency, double level, double decay
 void SoundSynth::Pluck(double start, double frequency, double level, double brightness, double sustain) {
     if (frequency <= 20 || frequency > 4000) return;
     // Music repeats its notes, so each string sound is rendered once and then mixed in wherever it recurs.
-    NoteKey key{frequency, brightness, sustain, 0};
+    // A note is rendered no longer than the sound has room for (a short effect needs a fraction of the
+    // seconds a string rings); notes cut shorter are told apart by their length in tenths of a second.
+    const double room = static_cast<double>(samples_.size()) / kRate - std::max(0.0, start);
+    if (room <= 0) return;
+    const int tenths = room < 3.2 ? static_cast<int>(std::ceil(room * 10)) : 0;
+    NoteKey key{frequency, brightness, sustain, tenths};
     auto found = notes_.find(key);
-    if (found == notes_.end()) found = notes_.emplace(key, RenderPluck(frequency, brightness, sustain)).first;
+    if (found == notes_.end())
+        found = notes_.emplace(key, RenderPluck(frequency, brightness, sustain, tenths ? tenths / 10.0 : 3.2)).first;
     Mix(start, found->second, level);
 }
 
@@ -106,7 +112,8 @@ void SoundSynth::Mix(double start, const std::vector<float>& note, double level)
     for (std::size_t i = 0; i < count; ++i) out[i] += note[i] * gain;
 }
 
-std::vector<float> SoundSynth::RenderPluck(double frequency, double brightness, double sustain) {
+std::vector<float> SoundSynth::RenderPluck(double frequency, double brightness, double sustain,
+                                           double maxSeconds) {
     // Loop delay: the two-tap average adds half a sample; an all-pass supplies the fraction.
     const double period = kRate / frequency;
     double rest = period - 0.5;
@@ -136,7 +143,7 @@ std::vector<float> SoundSynth::RenderPluck(double frequency, double brightness, 
 
     // It rings until it has fallen by about 50 dB, or for 3.2 seconds at most (by then the music has moved
     // on).
-    const double ringSeconds = std::min(3.2, 5.8 * ringFor);
+    const double ringSeconds = std::min({3.2, maxSeconds, 5.8 * ringFor});
     std::vector<float> note;
     note.reserve(static_cast<std::size_t>(ringSeconds * kRate));
     std::size_t pos = 0;

@@ -61,7 +61,7 @@ private:
     };
     double Noise();  // uniform in [-1, 1), deterministic for the seed
     void Mix(double start, const std::vector<float>& note, double level);
-    std::vector<float> RenderPluck(double frequency, double brightness, double sustain);
+    std::vector<float> RenderPluck(double frequency, double brightness, double sustain, double maxSeconds);
     static void RenderPad(std::vector<float>& note, double frequency);
 
     std::vector<float> samples_;

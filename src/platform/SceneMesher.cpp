@@ -112,11 +112,10 @@ void SceneMesher::EnsureAtlas(const std::vector<int>& order) {
     // Pictures that stopped being drawn stay in the atlas until it is rebuilt for a new one.
     if (complete) return;
     if (!atlas_.Rebuild(textures_, maxAtlasSize_)) {
-        static bool told = false;
-        if (!told)
+        if (!toldAtlasFull_)
             std::fprintf(stderr, "scene pictures do not fit one %d texel texture; some draw untextured\n",
                          maxAtlasSize_);
-        told = true;
+        toldAtlasFull_ = true;
     }
 }
 

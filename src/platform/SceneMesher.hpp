@@ -77,6 +77,7 @@ private:
 
     TextureAtlas atlas_;
     int maxAtlasSize_ = 4096;
+    bool toldAtlasFull_ = false;  // said once that the pictures do not fit
     std::vector<MeshVertex> vertices_;
     std::vector<int> indices_;
     std::vector<MeshBody> bodies_;

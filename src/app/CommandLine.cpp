@@ -18,7 +18,6 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
         {"flat", LayoutBoardManager::BoardTilingStyle::Flat}};
     std::uint64_t seed = 0;
     std::string window;
-    cli.add_option("--level", o.level, "level under which results are kept")->check(CLI::Range(1, 999999));
     cli.add_option("--style", o.style, "board layout: pyramid or flat")
         ->transform(CLI::CheckedTransformer(styles, CLI::ignore_case));
     auto* seedOption = cli.add_option("--seed", seed, "deal the same board every run");

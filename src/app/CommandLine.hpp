@@ -17,7 +17,6 @@ struct CommandLine {
     bool fast = false;
     std::optional<std::uint64_t> seed;
     LayoutBoardManager::BoardTilingStyle style = LayoutBoardManager::BoardTilingStyle::Pyramid;
-    int level = 101;
     std::string dataDir;
     int windowWidth = 540;
     int windowHeight = 960;

@@ -48,13 +48,14 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
     face.SetLocalPosition({0, 0, front - 0.008f});
     face.Add<Renderer>(
         Renderer::Settings{.shape = MeshShape::Quad,
-                           .size = {kTileBody.x - 0.2f, kTileBody.y - 0.2f, 0},
+                           .size = {kTileBody.x - kFacePlateInset, kTileBody.y - kFacePlateInset, 0},
                            .material = ColoredMaterial("TileFace", options.look.face[0], true)});
     SceneObject& engraving = face.CreateChild("Engraving");
     engraving.SetLocalPosition({0, 0, -0.004f});
-    engraving.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
-                                               .size = {kTileBody.x - 0.3f, kTileBody.y - 0.3f, 0},
-                                               .material = ColoredMaterial("Engraving", {1, 1, 1, 1})});
+    engraving.Add<Renderer>(
+        Renderer::Settings{.shape = MeshShape::Quad,
+                           .size = {kTileBody.x - kFacePictureInset, kTileBody.y - kFacePictureInset, 0},
+                           .material = ColoredMaterial("Engraving", {1, 1, 1, 1})});
     engraving.Add<AssignTextureController>(AssignTextureController::Settings{.textureObject = engraving,
                                                                              .textureObjectPath = {},
                                                                              .textureImages = options.faces,

@@ -13,7 +13,7 @@ struct TileLook {
     std::vector<platform::Color> base{
         {0.42f, 0.45f, 0.44f, 1}, {0.07f, 0.38f, 0.30f, 1}, {0.85f, 0.45f, 0.05f, 1}};
     std::vector<platform::Color> face{
-        {0.80f, 0.79f, 0.75f, 1}, {0.98f, 0.96f, 0.90f, 1}, {1.00f, 0.93f, 0.62f, 1}};
+        {0.80f, 0.79f, 0.75f, 1}, {0.98f, 0.96f, 0.90f, 1}, {1.00f, 0.88f, 0.50f, 1}};
     std::vector<platform::Color> faceGlow{{0, 0, 0, 1}, {0, 0, 0, 1}, {0.25f, 0.18f, 0.0f, 1}};
     // The frame is invisible unless the tile is highlighted: then a thick, bright ring that reads without
     // colour.

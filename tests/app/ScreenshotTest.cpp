@@ -55,7 +55,8 @@ struct Screen {
     };
     Box FaceBox(const MahjongPiece& tile) {
         const platform::SceneObject& engraving = *tile.Owner().Find("Face/Engraving");
-        const float w = (app::kTileBody.x - 0.3f) / 2, h = (app::kTileBody.y - 0.3f) / 2;
+        const float w = (app::kTileBody.x - app::kFacePictureInset) / 2,
+                    h = (app::kTileBody.y - app::kFacePictureInset) / 2;
         Box box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
         for (const Vec3 corner : {Vec3{-w, -h, 0}, Vec3{w, -h, 0}, Vec3{-w, h, 0}, Vec3{w, h, 0}}) {
             const Vec3 p = handles.camera->WorldToScreenPoint(engraving.TransformPoint(corner));

@@ -119,7 +119,6 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         return 1;
     }
     timing.Note("window-open");
-    engine.SetPreferences(OpenPreferences(options, true));
     window->Attach(engine);
     if (!offscreen) {
         engine.LoadScene(BuildWaitingScene);
@@ -127,6 +126,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         timing.Note("first-frame");
         window->OpenAudio(engine);  // while the pictures and sounds are still being made
     }
+    engine.SetPreferences(OpenPreferences(options, true));
     const GameAssets& assets = *making.get();
     timing.Note("assets-made");
 #ifdef __GLIBC__

@@ -16,7 +16,7 @@
 #include "app/GameScene.hpp"
 #include "app/PreferencesLocation.hpp"
 #include "app/SceneSetup.hpp"
-#include "platform/headless/HeadlessBackend.hpp"
+#include "platform/InputQueue.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 
 namespace verdel::app {
@@ -34,21 +34,17 @@ public:
     explicit DemoInput(platform::SdlBackend& window) : window_(window) {}
     void Poll(platform::Engine& engine) override {
         window_.Poll(engine);
-        if (scripted_) {
-            script_.Poll(engine);
-            --scripted_;
-        }
+        if (taps_.Busy()) taps_.Fill(engine.GetInput());
     }
     void Tap(platform::Vec2 point) {
-        script_.TouchAt(point);
-        scripted_ = 2;  // the frame it begins and the frame it ends
+        taps_.Script(0, platform::TouchPhase::Began, point);
+        taps_.Script(0, platform::TouchPhase::Ended, point);
     }
-    bool Busy() const { return scripted_ > 0; }
+    bool Busy() const { return taps_.Busy(); }
 
 private:
     platform::SdlBackend& window_;
-    platform::HeadlessBackend script_;
-    int scripted_ = 0;
+    platform::InputQueue taps_;
 };
 
 platform::RendererKind RendererFrom(const std::string& name, bool offscreen) {

@@ -2,13 +2,11 @@
 // time, and helpers that run frames. Tests and scripted runs drive the game through it.
 #pragma once
 
-#include <array>
-#include <deque>
 #include <functional>
-#include <map>
 
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
+#include "platform/InputQueue.hpp"
 #include "platform/Math.hpp"
 
 namespace verdel::platform {
@@ -40,20 +38,7 @@ public:
                   double dt = DefaultFrameSeconds);
 
 private:
-    enum class StepKind { Begin, Move, End };
-    struct Step {
-        StepKind kind;
-        Vec2 point;
-    };
-    struct Finger {
-        std::deque<Step> script;
-        bool down = false;
-        Vec2 position{};
-    };
-    void Script(int fingerId, StepKind kind, Vec2 point);
-
-    std::map<int, Finger> fingers_;  // ordered by finger id, which is the order touches are reported in
-    std::array<std::deque<bool>, static_cast<int>(Key::Count)> keyScript_;
+    InputQueue queue_;
 };
 
 }  // namespace verdel::platform

@@ -15,7 +15,7 @@
 
 #include "platform/SceneMesher.hpp"
 #include "platform/sdl/SdlAudioDevice.hpp"
-#include "platform/sdl/SdlInputQueue.hpp"
+#include "platform/InputQueue.hpp"
 #include "platform/sdl/SdlWidgetPainter.hpp"
 
 namespace verdel::platform {
@@ -51,7 +51,7 @@ struct SdlBackend::State {
     SDL_Renderer* renderer = nullptr;
     Engine* engine = nullptr;
 
-    SdlInputQueue input;
+    InputQueue input;
     std::deque<SDL_Event> waiting;  // taken by WaitForEvent, handled by the next Poll
     std::map<SDL_FingerID, int> fingers;
     bool mouseDown = false;

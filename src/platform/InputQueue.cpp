@@ -1,51 +1,66 @@
-#include "platform/sdl/SdlInputQueue.hpp"
+#include "InputQueue.hpp"
+
+#include <cmath>
+#include <vector>
 
 namespace verdel::platform {
 
-void SdlInputQueue::Down(int fingerId, Vec2 point) {
+bool InputQueue::Script(int fingerId, TouchPhase phase, Vec2 point) {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || phase == TouchPhase::Stationary) return false;
     Finger& finger = fingers_[fingerId];
-    // A press without a release (the release went to another window): the old touch ends first.
-    if (finger.downQueued)
-        finger.steps.push_back(
-            {StepKind::End, finger.steps.empty() ? finger.position : finger.steps.back().point});
-    finger.steps.push_back({StepKind::Begin, point});
+    if ((phase == TouchPhase::Began) == finger.downQueued) {
+        if (!finger.down && finger.steps.empty()) fingers_.erase(fingerId);
+        return false;
+    }
+    finger.steps.push_back({phase, point});
+    finger.downQueued = phase == TouchPhase::Began || phase == TouchPhase::Moved;
+    return true;
+}
+
+void InputQueue::ScriptKey(platform::Key key, bool held) {
+    if (key < Key::Count) keys_[static_cast<int>(key)].push_back(held);
+}
+
+void InputQueue::Down(int fingerId, Vec2 point) {
+    Finger& finger = fingers_[fingerId];
+    if (finger.downQueued) finger.steps.push_back({TouchPhase::Ended, finger.LastPoint()});
+    finger.steps.push_back({TouchPhase::Began, point});
     finger.downQueued = true;
 }
 
-void SdlInputQueue::Move(int fingerId, Vec2 point) {
+void InputQueue::Move(int fingerId, Vec2 point) {
     auto it = fingers_.find(fingerId);
     if (it == fingers_.end() || !it->second.downQueued) return;
     Finger& finger = it->second;
-    if (!finger.steps.empty() && finger.steps.back().kind == StepKind::Move)
+    if (!finger.steps.empty() && finger.steps.back().phase == TouchPhase::Moved)
         finger.steps.back().point = point;
     else
-        finger.steps.push_back({StepKind::Move, point});
+        finger.steps.push_back({TouchPhase::Moved, point});
 }
 
-void SdlInputQueue::Up(int fingerId, Vec2 point) {
+void InputQueue::Up(int fingerId, Vec2 point) {
     auto it = fingers_.find(fingerId);
     if (it == fingers_.end() || !it->second.downQueued) return;
-    it->second.steps.push_back({StepKind::End, point});
+    it->second.steps.push_back({TouchPhase::Ended, point});
     it->second.downQueued = false;
 }
 
-void SdlInputQueue::CancelAll() {
+void InputQueue::CancelAll() {
     for (auto& [id, finger] : fingers_) {
         if (!finger.downQueued) continue;
-        finger.steps.push_back(
-            {StepKind::Cancel, finger.steps.empty() ? finger.position : finger.steps.back().point});
+        finger.steps.push_back({TouchPhase::Canceled, finger.LastPoint()});
         finger.downQueued = false;
     }
 }
 
-void SdlInputQueue::Key(platform::Key key, bool held) {
+void InputQueue::Key(platform::Key key, bool held) {
     if (key >= Key::Count) return;
     auto& queue = keys_[static_cast<int>(key)];
     if (!queue.empty() && queue.back() == held) return;  // auto-repeat, or the same change twice
     queue.push_back(held);
 }
 
-void SdlInputQueue::Fill(Input& input) {
+void InputQueue::Fill(Input& input) {
     std::vector<Touch> touches;
     for (auto it = fingers_.begin(); it != fingers_.end();) {
         Finger& finger = it->second;
@@ -53,25 +68,8 @@ void SdlInputQueue::Fill(Input& input) {
             const Step step = finger.steps.front();
             finger.steps.pop_front();
             finger.position = step.point;
-            TouchPhase phase = TouchPhase::Moved;
-            switch (step.kind) {
-                case StepKind::Begin:
-                    phase = TouchPhase::Began;
-                    finger.down = true;
-                    break;
-                case StepKind::Move:
-                    phase = TouchPhase::Moved;
-                    break;
-                case StepKind::End:
-                    phase = TouchPhase::Ended;
-                    finger.down = false;
-                    break;
-                case StepKind::Cancel:
-                    phase = TouchPhase::Canceled;
-                    finger.down = false;
-                    break;
-            }
-            touches.push_back({it->first, phase, step.point});
+            finger.down = step.phase == TouchPhase::Began || step.phase == TouchPhase::Moved;
+            touches.push_back({it->first, step.phase, step.point});
         } else if (finger.down) {
             touches.push_back({it->first, TouchPhase::Stationary, finger.position});
         }
@@ -89,7 +87,7 @@ void SdlInputQueue::Fill(Input& input) {
     }
 }
 
-bool SdlInputQueue::Busy() const {
+bool InputQueue::Busy() const {
     if (!fingers_.empty()) return true;
     for (const auto& queue : keys_)
         if (!queue.empty()) return true;

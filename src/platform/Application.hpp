@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace verdel::platform {
 
@@ -53,11 +52,7 @@ public:
     void SetVersion(std::string version) { version_ = std::move(version); }
 
     // Opens a URL with the system's handler; never through a shell. Returns false when nothing opened it.
-    bool OpenUrl(const std::string& url) {
-        openedUrls_.push_back(url);
-        return urlOpener ? urlOpener(url) : false;
-    }
-    const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+    bool OpenUrl(const std::string& url) { return urlOpener ? urlOpener(url) : false; }
     std::function<bool(const std::string&)> urlOpener;
 
     // An honest reachability test: false unless a backend can tell that the internet answers.
@@ -75,7 +70,6 @@ public:
 private:
     RuntimePlatform platform_ = RuntimePlatform::LinuxDesktop;
     std::string version_ = "0.0.0";
-    std::vector<std::string> openedUrls_;
     bool quitRequested_ = false;
 };
 

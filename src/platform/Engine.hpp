@@ -120,15 +120,6 @@ public:
     std::size_t RootCount() const { return roots_.size(); }
     SceneObject& Root(std::size_t index) const { return *roots_[index]; }
     SceneObject* FindRoot(std::string_view name) const;
-    // Every live component of kind T in the scene, in creation order.
-    template <class T>
-    std::vector<T*> FindAll() const {
-        std::vector<T*> result;
-        for (Component* c : registry_)
-            if (auto* t = dynamic_cast<T*>(c)) result.push_back(t);
-        return result;
-    }
-
     // Runs one frame that lasted `realDeltaSeconds` of real time.
     void Frame(double realDeltaSeconds);
     // Seconds of real time until the engine has work to do that is due by the clocks (a routine to resume, a

@@ -123,6 +123,7 @@ void SceneMesher::Build(Engine& engine) {
     vertices_.clear();
     indices_.clear();
     bodies_.clear();
+    drawn_.clear();
     collected_.clear();
     bodyIndex_.clear();
     const Camera* camera = Camera::Main(engine);
@@ -200,6 +201,8 @@ void SceneMesher::Build(Engine& engine) {
     for (int b : order) {
         const BodyInfo& body = collected_[b];
         MeshBody out{body.object, 0, {}, indices_.size(), 0};
+        std::vector<const Renderer*>& bodyDrawn = bodyDrawn_;
+        bodyDrawn.clear();
         const std::size_t firstVertex = vertices_.size();
         for (const Renderer* box : body.boxes) {
             const Material& material = box->GetMaterial();
@@ -211,6 +214,7 @@ void SceneMesher::Build(Engine& engine) {
             for (int c = 0; c < 8; ++c)
                 corners[c] = transform.Apply(
                     {c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z});
+            const std::size_t before = indices_.size();
             for (int f = 0; f < 6; ++f) {
                 const Vec3 face[4] = {corners[kBoxFaces[f][0]], corners[kBoxFaces[f][1]],
                                       corners[kBoxFaces[f][2]], corners[kBoxFaces[f][3]]};
@@ -220,6 +224,7 @@ void SceneMesher::Build(Engine& engine) {
                     continue;
                 emit(screen, whiteUv, lit(material, base, Shade(normal)));
             }
+            if (indices_.size() != before) bodyDrawn.push_back(box);
         }
         for (const Renderer* quad : body.quads) {
             const Material& material = quad->GetMaterial();
@@ -242,6 +247,7 @@ void SceneMesher::Build(Engine& engine) {
                 const Vec2 top = screen[1] - screen[0], side = screen[3] - screen[0];
                 region = atlas_.Find(*texture, std::hypot(top.x, top.y), std::hypot(side.x, side.y));
             }
+            bodyDrawn.push_back(quad);
             if (region) {
                 const Vec2 uv[4] = {{region->u0, region->v0},
                                     {region->u1, region->v0},
@@ -270,6 +276,8 @@ void SceneMesher::Build(Engine& engine) {
         out.hash = hash.Add(atlas_.Revision()).Value();
         out.bounds = {minX, minY, maxX - minX, maxY - minY};
         bodies_.push_back(out);
+        if (maxX >= 0 && minX <= width && maxY >= 0 && minY <= height)
+            drawn_.insert(drawn_.end(), bodyDrawn.begin(), bodyDrawn.end());
     }
 }
 

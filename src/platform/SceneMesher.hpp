@@ -57,6 +57,8 @@ public:
     const std::vector<MeshVertex>& Vertices() const { return vertices_; }
     const std::vector<int>& Indices() const { return indices_; }
     const std::vector<MeshBody>& Bodies() const { return bodies_; }
+    // The renderers whose triangles were emitted and lie at least partly on the screen.
+    const std::vector<const Renderer*>& DrawnRenderers() const { return drawn_; }
     // The main camera's background colour (opaque black without a main camera).
     Color Background() const { return background_; }
     const TextureAtlas& Atlas() const { return atlas_; }
@@ -78,6 +80,8 @@ private:
     TextureAtlas atlas_;
     int maxAtlasSize_ = 4096;
     bool toldAtlasFull_ = false;  // said once that the pictures do not fit
+    std::vector<const Renderer*> drawn_;
+    std::vector<const Renderer*> bodyDrawn_;  // scratch: one body's drawn renderers
     std::vector<MeshVertex> vertices_;
     std::vector<int> indices_;
     std::vector<MeshBody> bodies_;

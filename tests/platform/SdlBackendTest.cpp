@@ -234,6 +234,35 @@ TEST_F(SdlBackendTest, OnlyAChangedFrameIsDrawn) {
     EXPECT_TRUE(backend->LastPresentDrew());
 }
 
+// Counts the times its object's renderer came on the screen.
+class VisibilityProbe : public ComponentOf<VisibilityProbe> {
+public:
+    int times = 0;
+
+protected:
+    void OnBecameVisible() override { ++times; }
+};
+
+TEST_F(SdlBackendTest, ObjectsAreToldWhenTheirRendererComesOnTheScreen) {
+    VisibilityProbe& seen = box->Owner().Add<VisibilityProbe>();
+    SceneObject& behind = engine.CreateObject("Behind the camera");
+    behind.SetLocalPosition({0, 0, -20});
+    behind.Add<Renderer>(
+        Renderer::Settings{.shape = MeshShape::Box, .size = {1, 1, 1}, .material = box->GetMaterial()});
+    VisibilityProbe& unseen = behind.Add<VisibilityProbe>();
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(seen.times, 1);
+    text->SetText("Tiles 142");  // a new frame, but the box stayed on the screen
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(seen.times, 1);
+    box->SetVisible(false);
+    engine.Frame(1.0 / 60);
+    box->SetVisible(true);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(seen.times, 2);
+    EXPECT_EQ(unseen.times, 0);
+}
+
 TEST_F(SdlBackendTest, TheMouseIsTouchZeroOneStepPerFrame) {
     auto touches = [&] {
         backend->Poll(engine);

@@ -16,6 +16,7 @@
 #include "platform/SceneMesher.hpp"
 #include "platform/sdl/SdlAudioDevice.hpp"
 #include "platform/InputQueue.hpp"
+#include "platform/Renderer.hpp"
 #include "platform/sdl/SdlWidgetPainter.hpp"
 
 namespace verdel::platform {
@@ -57,6 +58,7 @@ struct SdlBackend::State {
     bool mouseDown = false;
     bool minimised = false;
     bool keepsBackBuffer = false;
+    std::unordered_map<const Renderer*, std::shared_ptr<LifeFlag>> visible;  // in the last built frame
 
     std::unique_ptr<SdlAudioDevice> audio;
     std::unique_ptr<SdlWidgetPainter> widgets;
@@ -252,8 +254,24 @@ struct SdlBackend::State {
         mesher.Atlas().ReleasePixels();
     }
 
+    // Tells the objects whose renderers are on the screen now and were not in the last built frame.
+    void NotifyBecameVisible(Engine& target) {
+        std::unordered_map<const Renderer*, std::shared_ptr<LifeFlag>> now;
+        std::vector<SceneObject*> newly;
+        for (const Renderer* renderer : mesher.DrawnRenderers()) {
+            now.emplace(renderer, renderer->Life());
+            const auto before = visible.find(renderer);
+            // The same address may be a new renderer: its life flag tells them apart.
+            if (before == visible.end() || before->second != renderer->Life()) newly.push_back(&renderer->Owner());
+        }
+        visible = std::move(now);
+        for (SceneObject* object : newly)
+            if (object->IsAlive()) target.NotifyBecameVisible(*object);
+    }
+
     void BuildScene(Engine& target, std::uint64_t revision) {
         mesher.Build(target);
+        NotifyBecameVisible(target);
         UploadAtlas();
         vertices.resize(mesher.Vertices().size());
         for (std::size_t i = 0; i < vertices.size(); ++i) {

@@ -1,9 +1,9 @@
 // Speed of the board: an idle frame of the engine with the full board, and the deal of 144 tiles.
 #include <benchmark/benchmark.h>
 
-#include "app/GameScene.hpp"
 #include "platform/Engine.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
+#include "scene/GameScene.hpp"
 
 namespace {
 
@@ -11,18 +11,18 @@ using namespace verdel;
 
 std::vector<platform::TexturePtr> Faces() {
     std::vector<platform::TexturePtr> faces;
-    for (int i = 0; i < app::FaceOffsets::Count; ++i)
+    for (int i = 0; i < scene::FaceOffsets::Count; ++i)
         faces.push_back(std::make_shared<platform::Texture>("f", 4, 4));
     return faces;
 }
 
 struct LoadedBoard {
     explicit LoadedBoard(LayoutBoardManager::BoardTilingStyle style) : engine(1) {
-        app::GameSceneOptions options;
+        scene::GameSceneOptions options;
         options.style = style;
         options.tileCreateInterval = 0;
         options.faces = Faces();
-        engine.LoadScene([&](platform::Engine& e) { handles = app::BuildGameScene(e, options); });
+        engine.LoadScene([&](platform::Engine& e) { handles = scene::BuildGameScene(e, options); });
         backend.RunUntil(
             engine,
             [&] { return handles.board->BoardStatus() == LayoutBoardManager::BoardStatusValues::Loaded; },
@@ -30,7 +30,7 @@ struct LoadedBoard {
     }
     platform::Engine engine;
     platform::HeadlessBackend backend;
-    app::GameSceneHandles handles;
+    scene::GameSceneHandles handles;
 };
 
 void IdleFrameWithFullBoard(benchmark::State& state) {

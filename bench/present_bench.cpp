@@ -11,15 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "app/GameAssets.hpp"
-#include "app/GameScene.hpp"
+#include "assets/GameAssets.hpp"
 #include "platform/SceneMesher.hpp"
 #include "platform/sdl/SdlBackend.hpp"
+#include "platform/sdl/SdlFontRasterizer.hpp"
+#include "scene/GameScene.hpp"
 
 namespace {
 
 using namespace verdel;
 using platform::RendererKind;
+
+const assets::GameAssets& InstalledAssets() {
+    static const assets::GameAssets made =
+        assets::GameAssets::Make(std::make_shared<platform::SdlFontRasterizer>());
+    return made;
+}
 
 enum class Change { Highlight, Label, Nothing, TwoFarApart };
 
@@ -30,11 +37,11 @@ struct Board {
             {.width = 540, .height = 960, .renderer = kind, .cacheScene = cache}, error);
         if (!backend) return;
         backend->Attach(engine);
-        backend->SetFonts(app::GameAssets::Shared().fonts);
-        app::GameSceneOptions options;
+        backend->SetFonts(InstalledAssets().fonts);
+        scene::GameSceneOptions options;
         options.tileCreateInterval = 0;
-        options.faces = app::GameAssets::Shared().faces;
-        engine.LoadScene([&](platform::Engine& e) { handles = app::BuildGameScene(e, options); });
+        options.faces = InstalledAssets().faces;
+        engine.LoadScene([&](platform::Engine& e) { handles = scene::BuildGameScene(e, options); });
         for (int i = 0;
              i < 1000 && handles.board->BoardStatus() != LayoutBoardManager::BoardStatusValues::Loaded; ++i)
             engine.Frame(1.0 / 60);
@@ -44,7 +51,7 @@ struct Board {
 
     platform::Engine engine;
     std::unique_ptr<platform::SdlBackend> backend;
-    app::GameSceneHandles handles;
+    scene::GameSceneHandles handles;
 };
 
 void Present(benchmark::State& state) {

@@ -4,11 +4,11 @@
 #include <ostream>
 
 #include "app/AutoPlayer.hpp"
-#include "app/GameAssets.hpp"
-#include "app/GameScene.hpp"
 #include "app/PreferencesLocation.hpp"
 #include "app/SceneSetup.hpp"
+#include "assets/GameAssets.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
+#include "scene/GameScene.hpp"
 
 namespace verdel::app {
 
@@ -61,8 +61,8 @@ void DumpBoard(const LayoutBoardManager& board, std::ostream& out) {
     }
 }
 
-int Autoplay(platform::Engine& engine, platform::HeadlessBackend& backend, const GameSceneHandles& handles,
-             std::ostream& out, std::ostream& err) {
+int Autoplay(platform::Engine& engine, platform::HeadlessBackend& backend,
+             const scene::GameSceneHandles& handles, std::ostream& out) {
     AutoPlayer player(*handles.board, *handles.game, *handles.camera);
     // Each touch takes two frames (begin, end); a game has at most 72 pairs, so 144 touches and a few spare.
     constexpr int kMaxTouches = 400;
@@ -75,7 +75,7 @@ int Autoplay(platform::Engine& engine, platform::HeadlessBackend& backend, const
     backend.RunFrames(engine, 1);  // the end-of-game reaction comes in the frame after the last removal
     out << player.ResultLine();
     if (!player.GameOver()) {
-        err << "verdel-mahjong: the game did not come to an end\n";
+        engine.GetApplication().Report("verdel-mahjong: the game did not come to an end");
         return 1;
     }
     return 0;
@@ -83,13 +83,13 @@ int Autoplay(platform::Engine& engine, platform::HeadlessBackend& backend, const
 
 }  // namespace
 
-int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err) {
+int RunHeadless(const CommandLine& options, std::ostream& out) {
     platform::Engine engine(options.seed);
-    engine.SetPreferences(OpenPreferences(options, false));
+    engine.SetPreferences(OpenPreferences(options, false, engine.GetApplication()));
     platform::HeadlessBackend backend;
-    const GameSceneOptions scene = SceneOptionsFor(options, GameAssets::Headless());
-    GameSceneHandles handles;
-    engine.LoadScene([&](platform::Engine& e) { handles = BuildGameScene(e, scene); });
+    const scene::GameSceneOptions sceneOptions = SceneOptionsFor(options, assets::GameAssets::Headless());
+    scene::GameSceneHandles handles;
+    engine.LoadScene([&](platform::Engine& e) { handles = scene::BuildGameScene(e, sceneOptions); });
 
     // 144 tiles at 0.05 s each take 7.2 s of game time; allow for twice that.
     const bool loaded = backend.RunUntil(
@@ -100,11 +100,11 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
         },
         60 * 15);
     if (!loaded) {
-        err << "verdel-mahjong: the board was not laid\n";
+        engine.GetApplication().Report("verdel-mahjong: the board was not laid");
         return 1;
     }
     if (options.dumpBoard) DumpBoard(*handles.board, out);
-    if (options.autoplay) return Autoplay(engine, backend, handles, out, err);
+    if (options.autoplay) return Autoplay(engine, backend, handles, out);
     return 0;
 }
 

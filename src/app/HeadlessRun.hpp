@@ -9,6 +9,6 @@
 namespace verdel::app {
 
 // Returns the process exit code.
-int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err);
+int RunHeadless(const CommandLine& options, std::ostream& out);
 
 }  // namespace verdel::app

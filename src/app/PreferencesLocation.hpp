@@ -5,13 +5,15 @@
 #include <memory>
 
 #include "app/CommandLine.hpp"
+#include "platform/Application.hpp"
 #include "platform/PreferencesStore.hpp"
 
 namespace verdel::app {
 
 // Opens the store. Without --data-dir, `useDefaultFolder` decides between the user's data folder and a store
-// in memory (batch runs leave the player's files alone).
-std::unique_ptr<platform::PreferencesStore> OpenPreferences(const CommandLine& options,
-                                                            bool useDefaultFolder);
+// in memory (batch runs leave the player's files alone). What happens to a damaged or unwritable file is
+// reported through `application`, which must outlive the store.
+std::unique_ptr<platform::PreferencesStore> OpenPreferences(const CommandLine& options, bool useDefaultFolder,
+                                                            const platform::Application& application);
 
 }  // namespace verdel::app

@@ -2,17 +2,17 @@
 
 namespace verdel::app {
 
-GameSceneOptions SceneOptionsFor(const CommandLine& options, const GameAssets& assets) {
-    GameSceneOptions scene;
+scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets::GameAssets& made) {
+    scene::GameSceneOptions scene;
     scene.style = options.style;
     scene.tileCreateInterval = options.fast ? 0.0f : 0.05f;
-    scene.faces = assets.faces;
-    scene.sndLaidPiece = assets.sounds.tileLaid;
-    scene.sndBoardReady = assets.sounds.boardReady;
-    scene.sndSelected = assets.sounds.selected;
-    scene.sndDeselect = assets.sounds.deselected;
-    scene.sndMatching = assets.sounds.matched;
-    scene.sndMismatched = assets.sounds.mismatched;
+    scene.faces = made.faces;
+    scene.sndLaidPiece = made.sounds.tileLaid;
+    scene.sndBoardReady = made.sounds.boardReady;
+    scene.sndSelected = made.sounds.selected;
+    scene.sndDeselect = made.sounds.deselected;
+    scene.sndMatching = made.sounds.matched;
+    scene.sndMismatched = made.sounds.mismatched;
     return scene;
 }
 

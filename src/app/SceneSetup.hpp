@@ -3,11 +3,11 @@
 #pragma once
 
 #include "app/CommandLine.hpp"
-#include "app/GameAssets.hpp"
-#include "app/GameScene.hpp"
+#include "assets/GameAssets.hpp"
+#include "scene/GameScene.hpp"
 
 namespace verdel::app {
 
-GameSceneOptions SceneOptionsFor(const CommandLine& options, const GameAssets& assets);
+scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets::GameAssets& made);
 
 }  // namespace verdel::app

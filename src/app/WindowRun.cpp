@@ -12,12 +12,13 @@
 #include <ostream>
 
 #include "app/AutoPlayer.hpp"
-#include "app/GameAssets.hpp"
-#include "app/GameScene.hpp"
 #include "app/PreferencesLocation.hpp"
 #include "app/SceneSetup.hpp"
+#include "assets/GameAssets.hpp"
 #include "platform/InputQueue.hpp"
 #include "platform/sdl/SdlBackend.hpp"
+#include "platform/sdl/SdlFontRasterizer.hpp"
+#include "scene/GameScene.hpp"
 
 namespace verdel::app {
 
@@ -89,7 +90,7 @@ private:
 
 }  // namespace
 
-int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) {
+int RunWindow(const CommandLine& options, std::ostream& out) {
     const bool offscreen = !options.screenshot.empty();
     platform::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
@@ -99,8 +100,9 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     TimingLog timing(options.timingLog);
     timing.Note("start");
     // The pictures and sounds are made while the window opens and shows its first frame.
-    std::future<const GameAssets*> making =
-        std::async(std::launch::async, [] { return &GameAssets::Shared(); });
+    std::future<assets::GameAssets> making = std::async(std::launch::async, [] {
+        return assets::GameAssets::Make(std::make_shared<platform::SdlFontRasterizer>());
+    });
     // The engine outlives the window, which detaches from it when it goes.
     platform::Engine engine(options.seed);
     std::string error;
@@ -108,34 +110,32 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     std::unique_ptr<platform::SdlBackend> window =
         platform::SdlBackend::Create(windowOptions, error, &noDisplay);
     if (!window) {
-        if (noDisplay)
-            err << "no display: run with a desktop session or use --headless\n";
-        else
-            err << "verdel-mahjong: cannot open the window: " << error << "\n";
+        engine.GetApplication().Report(noDisplay ? "no display: run with a desktop session or use --headless"
+                                                 : "verdel-mahjong: cannot open the window: " + error);
         return 1;
     }
     timing.Note("window-open");
     window->Attach(engine);
     if (!offscreen) {
-        engine.LoadScene(BuildWaitingScene);
+        engine.LoadScene(scene::BuildWaitingScene);
         engine.Frame(0);
         timing.Note("first-frame");
         window->OpenAudio(engine);  // while the pictures and sounds are still being made
     }
-    engine.SetPreferences(OpenPreferences(options, true));
-    const GameAssets& assets = *making.get();
+    engine.SetPreferences(OpenPreferences(options, true, engine.GetApplication()));
+    const assets::GameAssets made = making.get();
     timing.Note("assets-made");
 #ifdef __GLIBC__
     // Making the pictures and sounds used a lot of scratch memory on the other thread; give it back.
     malloc_trim(0);
 #endif
-    window->SetFonts(assets.fonts);
+    window->SetFonts(made.fonts);
     DemoInput input(*window);
     engine.SetInputSource(&input);
 
-    const GameSceneOptions scene = SceneOptionsFor(options, assets);
-    GameSceneHandles handles;
-    engine.LoadScene([&](platform::Engine& e) { handles = BuildGameScene(e, scene); });
+    const scene::GameSceneOptions sceneOptions = SceneOptionsFor(options, made);
+    scene::GameSceneHandles handles;
+    engine.LoadScene([&](platform::Engine& e) { handles = scene::BuildGameScene(e, sceneOptions); });
 
     if (offscreen) {
         // Frames on a virtual clock, so a screenshot shows the same board on every machine.
@@ -147,7 +147,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         }
         engine.Frame(kFrameSeconds);  // one more, so the deal and the counters are on screen
         if (!window->SaveScreenshot(engine, options.screenshot, error)) {
-            err << "verdel-mahjong: " << error << "\n";
+            engine.GetApplication().Report("verdel-mahjong: " + error);
             return 1;
         }
         return 0;

@@ -9,6 +9,6 @@
 namespace verdel::app {
 
 // Returns the process exit code.
-int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err);
+int RunWindow(const CommandLine& options, std::ostream& out);
 
 }  // namespace verdel::app

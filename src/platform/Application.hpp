@@ -41,15 +41,26 @@ private:
     int sleepTimeout_ = SystemSetting;
 };
 
+// Where lines for the player or a maintainer go: one whole line, without its line feed.
+using ReportSink = std::function<void(const std::string&)>;
+
 class Application {
 public:
+    // Writes a report line to stderr: what Report does when no sink replaced it, and the sink of services
+    // made before an engine (the font rasterizer on the asset thread, the command line).
+    static void ReportToStderr(const std::string& line);
+
+    // The build's version, the same text `--version` prints.
+    static const std::string& BuildVersion();
+
+    Application();
+
     RuntimePlatform Platform() const { return platform_; }
     void SetPlatform(RuntimePlatform platform) { platform_ = platform; }
     bool IsMobile() const {
         return platform_ == RuntimePlatform::Android || platform_ == RuntimePlatform::IPhone;
     }
     const std::string& Version() const { return version_; }
-    void SetVersion(std::string version) { version_ = std::move(version); }
 
     // Opens a URL with the system's handler; never through a shell. Returns false when nothing opened it.
     bool OpenUrl(const std::string& url) { return urlOpener ? urlOpener(url) : false; }
@@ -62,14 +73,19 @@ public:
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
-    void DebugLog(const std::string& message) {
-        if (debugLog) debugLog(message);
-    }
-    std::function<void(const std::string&)> debugLog;
+    // Tells the player or a maintainer something (a missing device, a damaged file and what the game did
+    // about it): one line through the report sink, stderr unless a test or a backend replaced it.
+    void Report(const std::string& line) const;
+    ReportSink reportSink;
+
+    // The debug log: lines for developers, through their own sink; by default they go to stderr as well,
+    // prefixed with "debug: " so they are told apart from reports.
+    void DebugLog(const std::string& message) const;
+    ReportSink debugSink;
 
 private:
     RuntimePlatform platform_ = RuntimePlatform::LinuxDesktop;
-    std::string version_ = "0.0.0";
+    std::string version_;
     bool quitRequested_ = false;
 };
 

@@ -98,7 +98,7 @@ void SceneMesher::Collect(const SceneObject& object, int colliderBody) {
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i), colliderBody);
 }
 
-void SceneMesher::EnsureAtlas(const std::vector<int>& order) {
+void SceneMesher::EnsureAtlas(const std::vector<int>& order, const Application& application) {
     textures_.clear();
     bool complete = true;
     for (int b : order)
@@ -113,8 +113,8 @@ void SceneMesher::EnsureAtlas(const std::vector<int>& order) {
     if (complete) return;
     if (!atlas_.Rebuild(textures_, maxAtlasSize_)) {
         if (!toldAtlasFull_)
-            std::fprintf(stderr, "scene pictures do not fit one %d texel texture; some draw untextured\n",
-                         maxAtlasSize_);
+            application.Report("scene pictures do not fit one " + std::to_string(maxAtlasSize_) +
+                               " texel texture; some draw untextured");
         toldAtlasFull_ = true;
     }
 }
@@ -156,7 +156,7 @@ void SceneMesher::Build(Engine& engine) {
         if (x.depth != y.depth) return x.depth > y.depth;
         return x.lateral > y.lateral;
     });
-    EnsureAtlas(order);
+    EnsureAtlas(order, engine.GetApplication());
 
     // Projects four world corners; false when one lies on or behind the camera's plane.
     auto project = [&](const Vec3(&corners)[4], Vec2(&screen)[4]) {

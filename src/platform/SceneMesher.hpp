@@ -20,6 +20,7 @@
 
 namespace verdel::platform {
 
+class Application;
 class Engine;
 class Renderer;
 class SceneObject;
@@ -75,7 +76,7 @@ private:
     };
     void Collect(const SceneObject& object, int colliderBody);
     int BodyOf(const SceneObject& object);
-    void EnsureAtlas(const std::vector<int>& order);
+    void EnsureAtlas(const std::vector<int>& order, const Application& application);
 
     TextureAtlas atlas_;
     int maxAtlasSize_ = 4096;

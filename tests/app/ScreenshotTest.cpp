@@ -5,9 +5,9 @@
 #include <cmath>
 #include <map>
 
-#include "app/GameAssets.hpp"
-#include "app/GameScene.hpp"
+#include "InstalledAssets.hpp"
 #include "platform/sdl/SdlBackend.hpp"
+#include "scene/GameScene.hpp"
 
 namespace verdel {
 namespace {
@@ -35,10 +35,10 @@ struct Screen {
         window = platform::SdlBackend::Create(options, error);
         if (!window) return;
         window->Attach(engine);
-        app::GameSceneOptions scene;
+        scene::GameSceneOptions scene;
         scene.tileCreateInterval = 0;
-        scene.faces = app::GameAssets::Shared().faces;
-        engine.LoadScene([&](platform::Engine& e) { handles = app::BuildGameScene(e, scene); });
+        scene.faces = testing::InstalledAssets().faces;
+        engine.LoadScene([&](platform::Engine& e) { handles = scene::BuildGameScene(e, scene); });
         look = scene.look;
         for (int i = 0;
              i < 400 && handles.board->BoardStatus() != LayoutBoardManager::BoardStatusValues::Loaded; ++i)
@@ -55,8 +55,8 @@ struct Screen {
     };
     Box FaceBox(const MahjongPiece& tile) {
         const platform::SceneObject& engraving = *tile.Owner().Find("Face/Engraving");
-        const float w = (app::kTileBody.x - app::kFacePictureInset) / 2,
-                    h = (app::kTileBody.y - app::kFacePictureInset) / 2;
+        const float w = (scene::kTileBody.x - scene::kFacePictureInset) / 2,
+                    h = (scene::kTileBody.y - scene::kFacePictureInset) / 2;
         Box box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
         for (const Vec3 corner : {Vec3{-w, -h, 0}, Vec3{w, -h, 0}, Vec3{-w, h, 0}, Vec3{w, h, 0}}) {
             const Vec3 p = handles.camera->WorldToScreenPoint(engraving.TransformPoint(corner));
@@ -104,7 +104,7 @@ struct Screen {
     static float Misfit(const Texture& shot, Box box, int face) {
         const std::vector<float> seen = InkGrid(shot, box);
         const std::vector<float> ink =
-            InkGrid(*app::GameAssets::Shared().faces[static_cast<std::size_t>(face)]);
+            InkGrid(*testing::InstalledAssets().faces[static_cast<std::size_t>(face)]);
         float score = 0;
         for (int c = 0; c < kCols * kRows; ++c) score += (seen[c] - ink[c]) * (seen[c] - ink[c]);
         return score;
@@ -112,7 +112,7 @@ struct Screen {
     // The face picture whose ink the box shows: the best fit among all 42.
     static int FaceShownIn(const Texture& shot, Box box) {
         int best = 0;
-        for (int i = 1; i < app::kTileFaceCount; ++i)
+        for (int i = 1; i < assets::kTileFaceCount; ++i)
             if (Misfit(shot, box, i) < Misfit(shot, box, best)) best = i;
         return best;
     }
@@ -121,8 +121,8 @@ struct Screen {
 
     platform::Engine engine;
     std::unique_ptr<platform::SdlBackend> window;
-    app::GameSceneHandles handles;
-    app::TileLook look;
+    scene::GameSceneHandles handles;
+    scene::TileLook look;
 };
 
 TEST(Screenshot, FreeTilesShowTheirFacesHighlightsShowAndCoveredTilesAreHidden) {
@@ -130,7 +130,7 @@ TEST(Screenshot, FreeTilesShowTheirFacesHighlightsShowAndCoveredTilesAreHidden) 
     ASSERT_TRUE(screen.window) << "no off-screen renderer";
     const Texture shot = screen.Shot();
     const auto& tiles = screen.handles.board->Pieces();
-    const Color table = app::kTableColor;
+    const Color table = scene::kTableColor;
 
     // A tile on top and a few of the uncovered rim of the bottom layer: each shows its own face picture on
     // the normal face colour, not the table and not the colour of entry 0.

@@ -178,7 +178,7 @@ TEST(LayoutBoardManager, InitializeClearsTheBoardAndRemovalHappensOnce) {
 
 TEST(LayoutBoardManager, MissingPartsEndSilently) {
     // No template: the full schedule runs, the board ends Loaded with no tiles.
-    testing::SceneFixture noTemplate(Style::Flat, 0, 7, [](app::GameSceneOptions&) {});
+    testing::SceneFixture noTemplate(Style::Flat, 0, 7, [](scene::GameSceneOptions&) {});
     noTemplate.engine.DestroyNow(noTemplate.handles.tileTemplate->Owner());
     ASSERT_TRUE(noTemplate.RunUntilLoaded(400));
     EXPECT_EQ(noTemplate.Board().MahjongPiecesCount(), 0);
@@ -198,7 +198,7 @@ TEST(LayoutBoardManager, MissingPartsEndSilently) {
 }
 
 TEST(LayoutBoardManager, ClicksNeverOverlapAndTheReadySoundPlaysOnce) {
-    testing::SceneFixture scene(Style::Pyramid, 0.01f, 7, [](app::GameSceneOptions& o) {
+    testing::SceneFixture scene(Style::Pyramid, 0.01f, 7, [](scene::GameSceneOptions& o) {
         auto clip = [](const char* name, int samples) {
             auto c = std::make_shared<platform::AudioClip>();
             c->name = name;

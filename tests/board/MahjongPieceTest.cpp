@@ -91,7 +91,7 @@ TEST(MahjongPiece, MatchingRule) {
 TEST(MahjongPiece, StatusColoursSkipControllersWithShorterLists) {
     // The frame controller here has only two entries, so a highlight leaves it as it was.
     testing::SceneFixture scene(LayoutBoardManager::BoardTilingStyle::Pyramid, 0.05f, 7,
-                                [](app::GameSceneOptions& o) { o.look.frame.resize(2); });
+                                [](scene::GameSceneOptions& o) { o.look.frame.resize(2); });
     scene.Frames(1);
     MahjongPiece& tile = scene.engine.Instantiate(*scene.handles.tileTemplate);
     scene.engine.FlushStarts();

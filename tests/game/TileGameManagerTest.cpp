@@ -24,7 +24,7 @@ platform::AudioClipPtr Clip(const char* name) {
 
 struct PlayFixture : testing::SceneFixture {
     explicit PlayFixture(Style style = Style::Pyramid)
-        : SceneFixture(style, 0, 11, [](app::GameSceneOptions& o) {
+        : SceneFixture(style, 0, 11, [](scene::GameSceneOptions& o) {
               o.sndSelected = Clip("selected");
               o.sndDeselect = Clip("deselect");
               o.sndMatching = Clip("matching");

@@ -7,16 +7,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameScene.hpp"
 #include "platform/Engine.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
+#include "scene/GameScene.hpp"
 
 namespace verdel::testing {
 
 // 42 one-pixel pictures, each a different colour, so a test can tell which face a tile shows.
 inline std::vector<platform::TexturePtr> DistinctFaces() {
     std::vector<platform::TexturePtr> faces;
-    for (int i = 0; i < app::FaceOffsets::Count; ++i)
+    for (int i = 0; i < scene::FaceOffsets::Count; ++i)
         faces.push_back(std::make_shared<platform::Texture>(
             "face" + std::to_string(i), 1, 1, platform::PackRgba(static_cast<std::uint8_t>(i), 0, 0)));
     return faces;
@@ -35,13 +35,13 @@ struct SceneFixture {
     explicit SceneFixture(
         LayoutBoardManager::BoardTilingStyle style = LayoutBoardManager::BoardTilingStyle::Pyramid,
         float interval = 0.05f, std::uint64_t seed = 7,
-        std::function<void(app::GameSceneOptions&)> adjust = {})
+        std::function<void(scene::GameSceneOptions&)> adjust = {})
         : engine(seed) {
         options.style = style;
         options.tileCreateInterval = interval;
         options.faces = DistinctFaces();
         if (adjust) adjust(options);
-        engine.LoadScene([this](platform::Engine& e) { handles = app::BuildGameScene(e, options); });
+        engine.LoadScene([this](platform::Engine& e) { handles = scene::BuildGameScene(e, options); });
     }
 
     LayoutBoardManager& Board() { return *handles.board; }
@@ -83,8 +83,8 @@ struct SceneFixture {
 
     platform::Engine engine;
     platform::HeadlessBackend backend;
-    app::GameSceneOptions options;
-    app::GameSceneHandles handles;
+    scene::GameSceneOptions options;
+    scene::GameSceneHandles handles;
 };
 
 }  // namespace verdel::testing

@@ -13,10 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/SceneMesher.hpp"
-#include "platform/sdl/SdlAudioDevice.hpp"
 #include "platform/InputQueue.hpp"
 #include "platform/Renderer.hpp"
+#include "platform/SceneMesher.hpp"
+#include "platform/sdl/SdlAudioDevice.hpp"
 #include "platform/sdl/SdlWidgetPainter.hpp"
 
 namespace verdel::platform {
@@ -262,7 +262,8 @@ struct SdlBackend::State {
             now.emplace(renderer, renderer->Life());
             const auto before = visible.find(renderer);
             // The same address may be a new renderer: its life flag tells them apart.
-            if (before == visible.end() || before->second != renderer->Life()) newly.push_back(&renderer->Owner());
+            if (before == visible.end() || before->second != renderer->Life())
+                newly.push_back(&renderer->Owner());
         }
         visible = std::move(now);
         for (SceneObject* object : newly)
@@ -547,7 +548,7 @@ void SdlBackend::OpenAudio(Engine& engine) {
     if (s.audio || s.engine != &engine) return;
     std::string reason;
     s.audio = SdlAudioDevice::Open(engine.GetAudio(), reason);
-    if (!s.audio) std::fprintf(stderr, "no audio device: %s; the game runs silent\n", reason.c_str());
+    if (!s.audio) engine.GetApplication().Report("no audio device: " + reason + "; the game runs silent");
 }
 
 void SdlBackend::Detach() {

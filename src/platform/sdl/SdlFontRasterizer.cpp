@@ -52,10 +52,12 @@ bool Locate(FcConfig* config, const SdlFontRasterizer::FaceRequest& request, std
 
 }  // namespace
 
-SdlFontRasterizer::SdlFontRasterizer(Faces faces) {
+SdlFontRasterizer::SdlFontRasterizer(ReportSink report) : SdlFontRasterizer(Faces{}, std::move(report)) {}
+
+SdlFontRasterizer::SdlFontRasterizer(Faces faces, ReportSink report) {
     const FaceRequest* requests[kFaceCount] = {&faces.latin, &faces.latinBold, &faces.cjk};
     if (TTF_Init() != 0) {
-        std::fprintf(stderr, "SDL_ttf could not start (%s); text is drawn without fonts\n", TTF_GetError());
+        report(std::string("SDL_ttf could not start (") + TTF_GetError() + "); text is drawn without fonts");
         return;
     }
     ttfReady_ = true;
@@ -74,9 +76,8 @@ SdlFontRasterizer::SdlFontRasterizer(Faces faces) {
             }
         }
         if (!found) {
-            std::fprintf(stderr, "font '%s%s' not found (Debian package %s); %s\n", request.family.c_str(),
-                         request.bold ? ":bold" : "", request.debianPackage.c_str(),
-                         request.withoutIt.c_str());
+            report("font '" + request.family + (request.bold ? ":bold" : "") +
+                   "' not found (Debian package " + request.debianPackage + "); " + request.withoutIt);
         }
     }
     if (config) FcConfigDestroy(config);

@@ -1,5 +1,6 @@
 // The desktop font service: finds the font files with fontconfig and renders text with SDL_ttf.
-// A face whose family is not installed is reported once on stderr and left out (Has() is false).
+// A face whose family is not installed is reported once, through the report sink, and left out (Has() is
+// false).
 #pragma once
 
 #include <map>
@@ -7,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Application.hpp"
 #include "platform/FontRasterizer.hpp"
 
 struct _TTF_Font;
@@ -29,8 +31,9 @@ public:
                         "tile characters are drawn without it"};
     };
 
-    SdlFontRasterizer() : SdlFontRasterizer(Faces{}) {}
-    explicit SdlFontRasterizer(Faces faces);
+    // `report` takes the lines about missing fonts (the engine's report service; stderr by default).
+    explicit SdlFontRasterizer(ReportSink report = Application::ReportToStderr);
+    SdlFontRasterizer(Faces faces, ReportSink report);
     ~SdlFontRasterizer() override;
     SdlFontRasterizer(const SdlFontRasterizer&) = delete;
     SdlFontRasterizer& operator=(const SdlFontRasterizer&) = delete;

@@ -10,7 +10,7 @@
 #include "platform/Ref.hpp"
 #include "platform/Text.hpp"
 
-namespace verdel::app {
+namespace verdel::scene {
 
 class ScreenFitter : public platform::ComponentOf<ScreenFitter> {
 public:
@@ -44,4 +44,4 @@ private:
     LayoutBoardManager::BoardTilingStyle style_ = LayoutBoardManager::BoardTilingStyle::Pyramid;
 };
 
-}  // namespace verdel::app
+}  // namespace verdel::scene

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ScreenFitter.hpp"
 #include "platform/AudioSource.hpp"
 #include "platform/BoxCollider.hpp"
 #include "platform/Renderer.hpp"
 #include "presentation/AssignColorController.hpp"
 #include "presentation/AssignTextureController.hpp"
+#include "scene/ScreenFitter.hpp"
 
-namespace verdel::app {
+namespace verdel::scene {
 
 using platform::Color;
 using platform::Material;
@@ -176,4 +176,4 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
     return handles;
 }
 
-}  // namespace verdel::app
+}  // namespace verdel::scene

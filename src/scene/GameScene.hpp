@@ -4,17 +4,17 @@
 
 #include <vector>
 
-#include "app/Hud.hpp"
-#include "app/TileFaceArt.hpp"
-#include "app/TileLook.hpp"
+#include "assets/TileFaceArt.hpp"
 #include "board/LayoutBoardManager.hpp"
 #include "game/TileGameManager.hpp"
 #include "platform/AudioClip.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Texture.hpp"
+#include "scene/Hud.hpp"
+#include "scene/TileLook.hpp"
 
-namespace verdel::app {
+namespace verdel::scene {
 
 // Tile dimensions in board units: slots are 1.5 apart in x, 2.0 in y and layers 1.0 apart in z.
 inline constexpr platform::Vec3 kTileBody{1.44f, 1.94f, 0.92f};
@@ -44,9 +44,10 @@ struct GameSceneOptions {
 // Image offsets of each tile type in the face list: characters are the ten-thousand suit, bamboo the chain
 // suit, dots the coin suit, and the winds and dragons the grade tiles.
 struct FaceOffsets {
-    static constexpr int TenThousand = kCharacterFacesOffset, Chain = kBambooFacesOffset,
-                         Coin = kDotFacesOffset, Grade = kHonourFacesOffset, Season = kSeasonFacesOffset,
-                         Flower = kFlowerFacesOffset, Count = kTileFaceCount;
+    static constexpr int TenThousand = assets::kCharacterFacesOffset, Chain = assets::kBambooFacesOffset,
+                         Coin = assets::kDotFacesOffset, Grade = assets::kHonourFacesOffset,
+                         Season = assets::kSeasonFacesOffset, Flower = assets::kFlowerFacesOffset,
+                         Count = assets::kTileFaceCount;
 };
 
 struct GameSceneHandles {
@@ -68,4 +69,4 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
 void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect,
                       float verticalShare = 1);
 
-}  // namespace verdel::app
+}  // namespace verdel::scene

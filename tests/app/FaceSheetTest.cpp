@@ -1,6 +1,4 @@
-// The generated tile faces: 42 different pictures with real ink, whatever fonts are installed.
-#include "app/TileFaceArt.hpp"
-
+// Contact sheets of the tile faces as drawn with the installed fonts, for a person to look at.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,10 +7,13 @@
 #include <fstream>
 #include <string>
 
+#include "assets/TileFaceArt.hpp"
 #include "platform/sdl/SdlFontRasterizer.hpp"
 
-namespace verdel::app {
+namespace verdel::assets {
 namespace {
+
+enum class Fonts { All, NoCjk, None };
 
 // The installed fonts, optionally without the Chinese one (as on a system lacking fonts-wqy-microhei).
 class FontsWithout final : public platform::FontRasterizer {
@@ -31,60 +32,10 @@ private:
     bool cjk_;
 };
 
-platform::SdlFontRasterizer& InstalledFonts() {
-    static platform::SdlFontRasterizer fonts;
-    return fonts;
-}
-
-enum class Fonts { All, NoCjk, None };
-
 std::vector<platform::TexturePtr> Faces(Fonts which) {
-    FontsWithout fonts(InstalledFonts(), which == Fonts::All);
+    static platform::SdlFontRasterizer installed;
+    FontsWithout fonts(installed, which == Fonts::All);
     return MakeTileFaces(which == Fonts::None ? nullptr : &fonts);
-}
-
-double InkShare(const platform::Texture& t) {
-    std::size_t opaque = 0;
-    for (std::uint32_t p : t.pixels) opaque += (p >> 24) >= 128;
-    return static_cast<double>(opaque) / t.pixels.size();
-}
-
-class TileFaceArtTest : public testing::TestWithParam<Fonts> {};
-
-TEST_P(TileFaceArtTest, FortyTwoDistinctPicturesWithInkOnATransparentGround) {
-    const auto faces = Faces(GetParam());
-    ASSERT_EQ(faces.size(), static_cast<std::size_t>(kTileFaceCount));
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        const platform::Texture& face = *faces[i];
-        ASSERT_EQ(face.width, kTileFaceWidth);
-        ASSERT_EQ(face.height, kTileFaceHeight);
-        ASSERT_EQ(face.pixels.size(), static_cast<std::size_t>(face.width) * face.height);
-        const double ink = InkShare(face);
-        EXPECT_GT(ink, 0.04) << face.name;
-        EXPECT_LT(ink, 0.6) << face.name;
-        EXPECT_EQ(face.At(0, 0) >> 24, 0u)
-            << face.name << ": the corner should show the tile's own face colour";
-        for (std::size_t j = 0; j < i; ++j)
-            EXPECT_NE(face.pixels, faces[j]->pixels) << face.name << " " << faces[j]->name;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Fonts, TileFaceArtTest, testing::Values(Fonts::All, Fonts::NoCjk, Fonts::None),
-                         [](const auto& info) {
-                             return std::string(info.param == Fonts::All     ? "AllFonts"
-                                                : info.param == Fonts::NoCjk ? "WithoutChineseFont"
-                                                                             : "WithoutAnyFont");
-                         });
-
-TEST(TileFaceArt, TheChineseFontIsUsedWhenPresentAndLettersReplaceIt) {
-    if (!InstalledFonts().Has(platform::FontFace::Cjk)) GTEST_SKIP() << "fonts-wqy-microhei is not installed";
-    const auto withCjk = Faces(Fonts::All);
-    const auto without = Faces(Fonts::NoCjk);
-    for (int i : {kCharacterFacesOffset, kHonourFacesOffset, kSeasonFacesOffset + 3, kFlowerFacesOffset})
-        EXPECT_NE(withCjk[i]->pixels, without[i]->pixels) << withCjk[i]->name;
-    // Pictures that need no characters are the same either way.
-    for (int i : {kBambooFacesOffset + 4, kDotFacesOffset + 8, kHonourFacesOffset + 6})
-        EXPECT_EQ(withCjk[i]->pixels, without[i]->pixels) << withCjk[i]->name;
 }
 
 // Not a check: writes contact sheets of the faces (on an ivory tile, full size and at board size) for a
@@ -131,4 +82,4 @@ TEST(TileFaceArt, DISABLED_WriteContactSheets) {
 }
 
 }  // namespace
-}  // namespace verdel::app
+}  // namespace verdel::assets

@@ -7,7 +7,7 @@
 
 #include "platform/Texture.hpp"
 
-namespace verdel::app {
+namespace verdel::assets {
 
 class FaceCanvas {
 public:
@@ -59,4 +59,4 @@ private:
     std::vector<float> rgba_;  // premultiplied
 };
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

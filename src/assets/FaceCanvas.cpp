@@ -1,9 +1,9 @@
-#include "app/FaceCanvas.hpp"
+#include "assets/FaceCanvas.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace verdel::app {
+namespace verdel::assets {
 
 namespace {
 
@@ -177,4 +177,4 @@ platform::TexturePtr FaceCanvas::ToTexture(std::string name) const {
     return texture;
 }
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

@@ -1,10 +1,10 @@
-#include "app/SoundSynth.hpp"
+#include "assets/SoundSynth.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-namespace verdel::app {
+namespace verdel::assets {
 
 namespace {
 
@@ -99,7 +99,8 @@ void SoundSynth::Pluck(double start, double frequency, double level, double brig
     NoteKey key{frequency, brightness, sustain, tenths};
     auto found = notes_.find(key);
     if (found == notes_.end())
-        found = notes_.emplace(key, RenderPluck(frequency, brightness, sustain, tenths ? tenths / 10.0 : 3.2)).first;
+        found = notes_.emplace(key, RenderPluck(frequency, brightness, sustain, tenths ? tenths / 10.0 : 3.2))
+                    .first;
     Mix(start, found->second, level);
 }
 
@@ -328,4 +329,4 @@ platform::AudioClipPtr SoundSynth::Finish(std::string name, double peak, double 
     return clip;
 }
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

@@ -7,7 +7,7 @@
 #include "platform/FontRasterizer.hpp"
 #include "platform/Texture.hpp"
 
-namespace verdel::app {
+namespace verdel::assets {
 
 // Pixel size of every face picture; the tile face it covers is 1.5 wide and 2 tall. The faces are drawn at
 // 120 x 160 (the drawing's own coordinates) and kept at 96 x 128, sharp enough for a tile of the size the
@@ -30,4 +30,4 @@ inline constexpr int kTileFaceCount = 42;
 // letters and digits (drawn with the Latin font, or with built-in strokes when there is no font at all).
 std::vector<platform::TexturePtr> MakeTileFaces(platform::FontRasterizer* fonts);
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

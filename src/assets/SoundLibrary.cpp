@@ -1,12 +1,12 @@
-#include "app/SoundLibrary.hpp"
+#include "assets/SoundLibrary.hpp"
 
 #include <cmath>
 #include <future>
 
-#include "app/MusicComposer.hpp"
-#include "app/SoundSynth.hpp"
+#include "assets/MusicComposer.hpp"
+#include "assets/SoundSynth.hpp"
 
-namespace verdel::app {
+namespace verdel::assets {
 
 namespace {
 
@@ -119,4 +119,4 @@ SoundLibrary MakeSoundLibrary(MusicGeneration music) {
     return library;
 }
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

@@ -6,19 +6,19 @@
 #include <memory>
 #include <vector>
 
-#include "app/SoundLibrary.hpp"
+#include "assets/SoundLibrary.hpp"
 #include "platform/FontRasterizer.hpp"
 #include "platform/Texture.hpp"
 
-namespace verdel::app {
+namespace verdel::assets {
 
 struct GameAssets {
     std::vector<platform::TexturePtr> faces;  // 42, in the order of FaceOffsets
     SoundLibrary sounds;                      // the effects; the playlist comes from Music()
     std::shared_ptr<platform::FontRasterizer> fonts;
 
-    // Made on first use; a missing font is reported once, on stderr.
-    static const GameAssets& Shared();
+    // The faces drawn with `fonts` (a missing face falls back to drawn letters) and the sound effects.
+    static GameAssets Make(std::shared_ptr<platform::FontRasterizer> fonts);
     // For runs that draw nothing (headless): the real sound effects, and for the faces one-pixel textures
     // named after each face, which tell the faces apart without the cost of drawing 42 pictures.
     static const GameAssets& Headless();
@@ -27,4 +27,4 @@ struct GameAssets {
     static std::shared_future<std::vector<platform::AudioClipPtr>> Music();
 };
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

@@ -46,14 +46,12 @@ TEST(SdlFontRasterizer, AMissingFamilyIsReportedOnceAndLeftOutRatherThanReplaced
     SdlFontRasterizer::Faces faces;
     faces.cjk.family = "Verdel No Such Family";
     faces.cjk.debianPackage = "fonts-verdel-missing";
-    testing::internal::CaptureStderr();
-    SdlFontRasterizer fonts(faces);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("font 'Verdel No Such Family' not found (Debian package fonts-verdel-missing); tile "
-                       "characters are drawn without it"),
-              std::string::npos)
-        << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    std::vector<std::string> lines;
+    SdlFontRasterizer fonts(faces, [&](const std::string& line) { lines.push_back(line); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "font 'Verdel No Such Family' not found (Debian package fonts-verdel-missing); tile "
+              "characters are drawn without it");
     EXPECT_FALSE(fonts.Has(FontFace::Cjk));
     EXPECT_FALSE(fonts.Render(FontFace::Cjk, "萬", 40));
     EXPECT_EQ(fonts.Has(FontFace::Latin), fonts.Render(FontFace::Latin, "E", 40).has_value());

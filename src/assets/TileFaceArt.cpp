@@ -1,4 +1,4 @@
-#include "app/TileFaceArt.hpp"
+#include "assets/TileFaceArt.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/FaceCanvas.hpp"
+#include "assets/FaceCanvas.hpp"
 
-namespace verdel::app {
+namespace verdel::assets {
 
 namespace {
 
@@ -766,4 +766,4 @@ std::vector<platform::TexturePtr> MakeTileFaces(platform::FontRasterizer* fonts)
     return faces;
 }
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

@@ -1,19 +1,15 @@
 #include "GameAssets.hpp"
 
-#include "app/TileFaceArt.hpp"
-#include "platform/sdl/SdlFontRasterizer.hpp"
+#include "assets/TileFaceArt.hpp"
 
-namespace verdel::app {
+namespace verdel::assets {
 
-const GameAssets& GameAssets::Shared() {
-    static const GameAssets assets = [] {
-        GameAssets made;
-        made.fonts = std::make_shared<platform::SdlFontRasterizer>();
-        made.faces = MakeTileFaces(made.fonts.get());
-        made.sounds = MakeSoundLibrary(MusicGeneration::Skip);
-        return made;
-    }();
-    return assets;
+GameAssets GameAssets::Make(std::shared_ptr<platform::FontRasterizer> fonts) {
+    GameAssets made;
+    made.fonts = std::move(fonts);
+    made.faces = MakeTileFaces(made.fonts.get());
+    made.sounds = MakeSoundLibrary(MusicGeneration::Skip);
+    return made;
 }
 
 const GameAssets& GameAssets::Headless() {
@@ -35,4 +31,4 @@ std::shared_future<std::vector<platform::AudioClipPtr>> GameAssets::Music() {
     return music;
 }
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

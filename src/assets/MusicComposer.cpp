@@ -1,4 +1,4 @@
-#include "app/MusicComposer.hpp"
+#include "assets/MusicComposer.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/SoundSynth.hpp"
+#include "assets/SoundSynth.hpp"
 
-namespace verdel::app {
+namespace verdel::assets {
 
 namespace {
 
@@ -296,4 +296,4 @@ platform::AudioClipPtr MusicComposer::Compose(int index) {
     return synth.Finish(style.name, 0.85, 3.0, 0.075);
 }
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

@@ -1,6 +1,6 @@
 // The synthesised sounds and music: audible, clear of clipping, of the intended lengths, and the pieces of
 // the playlist long and different from each other.
-#include "app/SoundLibrary.hpp"
+#include "assets/SoundLibrary.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-namespace verdel::app {
+namespace verdel::assets {
 namespace {
 
 const SoundLibrary& Library() {
@@ -125,4 +125,4 @@ TEST(SoundLibrary, DISABLED_WriteWavFiles) {
 }
 
 }  // namespace
-}  // namespace verdel::app
+}  // namespace verdel::assets

@@ -7,7 +7,7 @@
 
 #include "platform/Math.hpp"
 
-namespace verdel::app {
+namespace verdel::scene {
 
 struct TileLook {
     std::vector<platform::Color> base{
@@ -20,4 +20,4 @@ struct TileLook {
     std::vector<platform::Color> frame{{1, 1, 1, 0}, {1, 1, 1, 0}, {1.00f, 0.78f, 0.10f, 1}};
 };
 
-}  // namespace verdel::app
+}  // namespace verdel::scene

@@ -3,7 +3,7 @@
 #include "platform/Image.hpp"
 #include "platform/RectLayout.hpp"
 
-namespace verdel::app {
+namespace verdel::scene {
 
 using platform::Color;
 using platform::RectLayout;
@@ -82,4 +82,4 @@ HudHandles BuildHud(platform::Engine& engine) {
     return hud;
 }
 
-}  // namespace verdel::app
+}  // namespace verdel::scene

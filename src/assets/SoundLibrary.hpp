@@ -7,7 +7,7 @@
 
 #include "platform/AudioClip.hpp"
 
-namespace verdel::app {
+namespace verdel::assets {
 
 struct SoundLibrary {
     platform::AudioClipPtr tileLaid;            // a soft wooden click, ~45 ms
@@ -33,4 +33,4 @@ SoundLibrary MakeSoundLibrary(MusicGeneration music = MusicGeneration::Compose);
 // in playlist order. Lets start-up go on without waiting for the music.
 std::future<std::vector<platform::AudioClipPtr>> ComposeMusicInBackground();
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

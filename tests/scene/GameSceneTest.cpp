@@ -4,14 +4,14 @@
 #include <set>
 
 #include "SceneFixture.hpp"
-#include "app/GameAssets.hpp"
+#include "assets/TileFaceArt.hpp"
 
 namespace verdel {
 namespace {
 
 TEST(GameScene, EveryDealNumberShowsAPictureOfItsOwn) {
     testing::SceneFixture scene(LayoutBoardManager::BoardTilingStyle::Flat, 0, 3,
-                                [](app::GameSceneOptions& o) { o.faces = app::GameAssets::Shared().faces; });
+                                [](scene::GameSceneOptions& o) { o.faces = assets::MakeTileFaces(nullptr); });
     scene.Frames(1);
     MahjongPiece& tile = scene.engine.Instantiate(*scene.handles.tileTemplate);
     scene.engine.FlushStarts();

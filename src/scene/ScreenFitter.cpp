@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/GameScene.hpp"
 #include "platform/Engine.hpp"
+#include "scene/GameScene.hpp"
 
-namespace verdel::app {
+namespace verdel::scene {
 
 void ScreenFitter::OnFrame() {
     const platform::Screen& screen = GetEngine().GetScreen();
@@ -30,4 +30,4 @@ void ScreenFitter::Refit() {
         if (text) text->SetFontSize(value);
 }
 
-}  // namespace verdel::app
+}  // namespace verdel::scene

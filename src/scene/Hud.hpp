@@ -7,7 +7,7 @@
 #include "platform/Ref.hpp"
 #include "platform/Text.hpp"
 
-namespace verdel::app {
+namespace verdel::scene {
 
 // Share of the screen height each bar takes.
 inline constexpr float kHudBarShare = 0.11f;
@@ -30,4 +30,4 @@ HudHandles BuildHud(platform::Engine& engine);
 // pictures and sounds are still being made.
 void BuildHudBars(platform::Engine& engine);
 
-}  // namespace verdel::app
+}  // namespace verdel::scene

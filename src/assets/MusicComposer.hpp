@@ -4,7 +4,7 @@
 
 #include "platform/AudioClip.hpp"
 
-namespace verdel::app {
+namespace verdel::assets {
 
 class MusicComposer {
 public:
@@ -16,4 +16,4 @@ public:
     static platform::AudioClipPtr Compose(int index);
 };
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

@@ -11,7 +11,7 @@
 
 #include "platform/AudioClip.hpp"
 
-namespace verdel::app {
+namespace verdel::assets {
 
 class SoundSynth {
 public:
@@ -69,4 +69,4 @@ private:
     std::uint64_t state_;
 };
 
-}  // namespace verdel::app
+}  // namespace verdel::assets

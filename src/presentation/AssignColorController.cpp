@@ -1,6 +1,5 @@
 #include "AssignColorController.hpp"
 
-#include "ListStepping.hpp"
 #include "platform/Engine.hpp"
 
 namespace verdel {
@@ -17,26 +16,6 @@ void AssignColorController::OnStart() {
     if (!settings_.colors.empty()) AssignColor(0);
 }
 
-void AssignColorController::AssignColor(int idx) {
-    if (idx < 0 || idx >= Count()) return;
-    currentIndex_ = idx;
-    ApplyCurrentColor();
-}
-
-void AssignColorController::GoNext(bool randomized) {
-    if (Count() == 0) return;
-    currentIndex_ =
-        SteppedIndex(currentIndex_, Count(), +1, randomized, settings_.loopAround, GetEngine().GetRandom());
-    ApplyCurrentColor();
-}
-
-void AssignColorController::GoPrevious(bool randomized) {
-    if (Count() == 0) return;
-    currentIndex_ =
-        SteppedIndex(currentIndex_, Count(), -1, randomized, settings_.loopAround, GetEngine().GetRandom());
-    ApplyCurrentColor();
-}
-
 void AssignColorController::ApplyCurrentColor() {
     if (settings_.colors.empty() || currentIndex_ < 0) return;
     const auto index = static_cast<std::size_t>(currentIndex_);
@@ -46,17 +25,17 @@ void AssignColorController::ApplyCurrentColor() {
         SetEmissionColor(objRenderer_.get(), settings_.emissionColors[index]);
 }
 
-void AssignColorController::SetColor(platform::Renderer* rdr, platform::Color clr) {
-    if (!rdr || !rdr->GetMaterial().HasProperty("_Color")) return;
-    rdr->GetMaterial().SetColor("_Color", clr);
+void AssignColorController::SetColor(platform::Renderer* renderer, platform::Color color) {
+    if (!renderer || !renderer->GetMaterial().HasProperty("_Color")) return;
+    renderer->GetMaterial().SetColor("_Color", color);
 }
 
-void AssignColorController::SetEmissionColor(platform::Renderer* rdr, platform::Color clr) {
-    if (!rdr) return;
-    platform::Material& material = rdr->GetMaterial();
+void AssignColorController::SetEmissionColor(platform::Renderer* renderer, platform::Color color) {
+    if (!renderer) return;
+    platform::Material& material = renderer->GetMaterial();
     // The keyword is only tested: emission shows only where the material asset switched it on.
     if (!material.IsKeywordEnabled("_EMISSION") || !material.HasProperty("_EmissionColor")) return;
-    material.SetColor("_EmissionColor", clr);
+    material.SetColor("_EmissionColor", color);
 }
 
 }  // namespace verdel

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/SceneObject.hpp"
+#include "presentation/ListCyclingController.hpp"
 
 namespace verdel {
 
-class AssignColorController : public platform::ComponentOf<AssignColorController> {
+class AssignColorController : public platform::ComponentOf<AssignColorController, ListCyclingController> {
 public:
     struct Settings {
         platform::Ref<platform::SceneObject> materialObject;  // whose renderer gets the colours
@@ -26,12 +26,11 @@ public:
     explicit AssignColorController(Settings settings) : settings_(std::move(settings)) {}
 
     // Makes idx current and shows it; an index outside the list does nothing at all.
-    void AssignColor(int idx);
-    void GoNext(bool randomized);
-    void GoPrevious(bool randomized);
+    void AssignColor(int idx) { AssignIndex(idx); }
+    void GoNext(bool randomized) { Step(+1, randomized); }
+    void GoPrevious(bool randomized) { Step(-1, randomized); }
     void ApplyCurrentColor();
     int GetColorListLength() const { return static_cast<int>(settings_.colors.size()); }
-    int GetCurrentIndex() const { return currentIndex_; }
 
     void VisitLinks(platform::LinkVisitor& visit) override {
         visit(settings_.materialObject);
@@ -41,14 +40,15 @@ public:
 protected:
     void OnCreated() override;
     void OnStart() override;
+    int ListLength() const override { return GetColorListLength(); }
+    bool LoopAround() const override { return settings_.loopAround; }
+    void ShowCurrent() override { ApplyCurrentColor(); }
 
 private:
-    void SetColor(platform::Renderer* rdr, platform::Color clr);
-    void SetEmissionColor(platform::Renderer* rdr, platform::Color clr);
-    int Count() const { return GetColorListLength(); }
+    void SetColor(platform::Renderer* renderer, platform::Color color);
+    void SetEmissionColor(platform::Renderer* renderer, platform::Color color);
 
     Settings settings_;
-    int currentIndex_ = -1;
     platform::Ref<platform::Renderer> objRenderer_;
 };
 

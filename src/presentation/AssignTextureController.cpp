@@ -1,8 +1,5 @@
 #include "AssignTextureController.hpp"
 
-#include "ListStepping.hpp"
-#include "platform/Engine.hpp"
-
 namespace verdel {
 
 void AssignTextureController::OnCreated() {
@@ -18,36 +15,16 @@ void AssignTextureController::OnStart() {
     if (!settings_.textureImages.empty()) AssignTexture(0);
 }
 
-void AssignTextureController::AssignTexture(int idx) {
-    if (idx < 0 || idx >= GetTextureListLength()) return;
-    currentIndex_ = idx;
-    ApplyCurrentTexture();
-}
-
-void AssignTextureController::GoNext(bool randomized) {
-    if (GetTextureListLength() == 0) return;
-    currentIndex_ = SteppedIndex(currentIndex_, GetTextureListLength(), +1, randomized, settings_.loopAround,
-                                 GetEngine().GetRandom());
-    ApplyCurrentTexture();
-}
-
-void AssignTextureController::GoPrevious(bool randomized) {
-    if (GetTextureListLength() == 0) return;
-    currentIndex_ = SteppedIndex(currentIndex_, GetTextureListLength(), -1, randomized, settings_.loopAround,
-                                 GetEngine().GetRandom());
-    ApplyCurrentTexture();
-}
-
 void AssignTextureController::ApplyCurrentTexture() {
     if (currentIndex_ < 0 || currentIndex_ >= GetTextureListLength()) return;
     SetRendererTexture(objRenderer_.get(), settings_.textureImages[static_cast<std::size_t>(currentIndex_)]);
 }
 
-void AssignTextureController::SetRendererTexture(platform::Renderer* rndr,
+void AssignTextureController::SetRendererTexture(platform::Renderer* renderer,
                                                  const platform::TexturePtr& poster) {
     // An empty entry leaves the previous picture in place.
-    if (!rndr || !poster) return;
-    rndr->GetMaterial().SetMainTexture(poster);
+    if (!renderer || !poster) return;
+    renderer->GetMaterial().SetMainTexture(poster);
 }
 
 }  // namespace verdel

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Texture.hpp"
+#include "presentation/ListCyclingController.hpp"
 
 namespace verdel {
 
-class AssignTextureController : public platform::ComponentOf<AssignTextureController> {
+class AssignTextureController : public platform::ComponentOf<AssignTextureController, ListCyclingController> {
 public:
     struct Settings {
         platform::Ref<platform::SceneObject> textureObject;  // whose renderer gets the textures
@@ -25,12 +25,11 @@ public:
     explicit AssignTextureController(Settings settings) : settings_(std::move(settings)) {}
 
     // Makes idx current and shows it; an index outside the list does nothing.
-    void AssignTexture(int idx);
-    void GoNext(bool randomized);
-    void GoPrevious(bool randomized);
+    void AssignTexture(int idx) { AssignIndex(idx); }
+    void GoNext(bool randomized) { Step(+1, randomized); }
+    void GoPrevious(bool randomized) { Step(-1, randomized); }
     virtual void ApplyCurrentTexture();
     int GetTextureListLength() const { return static_cast<int>(settings_.textureImages.size()); }
-    int GetCurrentIndex() const { return currentIndex_; }
 
     void VisitLinks(platform::LinkVisitor& visit) override {
         visit(settings_.textureObject);
@@ -41,12 +40,14 @@ public:
 protected:
     void OnCreated() override;
     void OnStart() override;
-    void SetRendererTexture(platform::Renderer* rndr, const platform::TexturePtr& poster);
+    int ListLength() const override { return GetTextureListLength(); }
+    bool LoopAround() const override { return settings_.loopAround; }
+    void ShowCurrent() override { ApplyCurrentTexture(); }
+    void SetRendererTexture(platform::Renderer* renderer, const platform::TexturePtr& poster);
 
     Settings settings_;
     platform::Ref<platform::SceneObject> textureObjectXform_;  // result of the path look-up
     platform::Ref<platform::Renderer> objRenderer_;
-    int currentIndex_ = -1;
 };
 
 }  // namespace verdel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ constexpr float kW = kTileFaceDrawWidth;
 constexpr float kH = kTileFaceDrawHeight;
 constexpr float kCx = kW / 2;
 constexpr float kCy = kH / 2;
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 // The inks of a traditional set.
 const Ink kNavy = FaceCanvas::Hex(0x18234d);

@@ -10,7 +10,6 @@ namespace verdel::platform {
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 // Points on the camera's plane have no screen position; they are treated as this close in front or behind.
 constexpr float kMinViewDepth = 1e-6f;
 
@@ -33,7 +32,7 @@ float Camera::Aspect() const {
 
 Ray Camera::ScreenPointToRay(Vec2 screenPoint) const {
     const Screen& screen = GetEngine().GetScreen();
-    const float tanHalf = std::tan(settings_.fieldOfViewDeg * 0.5f * kDegreesToRadians);
+    const float tanHalf = std::tan(DegreesToRadians(settings_.fieldOfViewDeg) / 2);
     const float ndcX =
         2.0f * screenPoint.x / static_cast<float>(screen.Width()) - 1.0f - settings_.lensShift.x;
     const float ndcY =
@@ -49,7 +48,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Screen& screen = GetEngine().GetScreen();
     const SceneObject& object = Owner();
     const Vec3 view = object.WorldRotation().Inverse().Rotate(world - object.WorldPosition());
-    const float tanHalf = std::tan(settings_.fieldOfViewDeg * 0.5f * kDegreesToRadians);
+    const float tanHalf = std::tan(DegreesToRadians(settings_.fieldOfViewDeg) / 2);
     const float depth = std::fabs(view.z) < kMinViewDepth ? std::copysign(kMinViewDepth, view.z) : view.z;
     const float ndcX = view.x / (depth * tanHalf * Aspect()) + settings_.lensShift.x;
     const float ndcY = view.y / (depth * tanHalf) + settings_.lensShift.y;
@@ -59,7 +58,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Screen& viewport = GetEngine().GetScreen();
-    const float tanHalf = std::tan(settings_.fieldOfViewDeg * 0.5f * kDegreesToRadians);
+    const float tanHalf = std::tan(DegreesToRadians(settings_.fieldOfViewDeg) / 2);
     const float ndcX = 2.0f * screen.x / static_cast<float>(viewport.Width()) - 1.0f - settings_.lensShift.x;
     const float ndcY = 1.0f - 2.0f * screen.y / static_cast<float>(viewport.Height()) - settings_.lensShift.y;
     const Vec3 view{ndcX * tanHalf * Aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z};
@@ -85,7 +84,7 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-    const float focal = 1.0f / std::tan(settings_.fieldOfViewDeg * 0.5f * kDegreesToRadians);
+    const float focal = 1.0f / std::tan(DegreesToRadians(settings_.fieldOfViewDeg) / 2);
     const float nearClip = settings_.nearClip;
     const float farClip = settings_.farClip;
     Mat4 projection;

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace verdel::platform {
+
+inline constexpr float DegreesToRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180; }
 
 struct Vec2 {
     float x = 0, y = 0;
@@ -56,7 +59,7 @@ struct Quat {
 };
 
 inline Quat Quat::FromAxisAngle(Vec3 axis, float degrees) {
-    float half = degrees * 3.14159265358979f / 360.0f;
+    float half = DegreesToRadians(degrees) / 2;
     Vec3 n = Normalized(axis) * std::sin(half);
     return {std::cos(half), n.x, n.y, n.z};
 }

@@ -95,11 +95,16 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
 
 void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect,
                       float verticalShare) {
-    // Half extents of the board with a margin of half a tile, and a little more for the tilt below.
-    const bool flat = style == LayoutBoardManager::BoardTilingStyle::Flat;
-    const float halfWidth = ((flat ? 6.0f : 5.25f) + kTileBody.x / 2 + 0.6f) * 1.06f;
-    const float halfHeight = ((flat ? 15.0f : 8.0f) + kTileBody.y / 2 + 0.6f) * 1.06f;
-    const float tanHalf = std::tan(camera.FieldOfView() * 3.14159265f / 360.0f);
+    // Half extents of the board (the farthest slot from its centre, plus half a tile) with a margin, and a
+    // little more for the tilt below.
+    float farthestX = 0, farthestY = 0;
+    for (const Vec3& slot : LayoutBoardManager::SlotPositions(style)) {
+        farthestX = std::max(farthestX, std::abs(slot.x));
+        farthestY = std::max(farthestY, std::abs(slot.y));
+    }
+    const float halfWidth = (farthestX + kTileBody.x / 2 + 0.6f) * 1.06f;
+    const float halfHeight = (farthestY + kTileBody.y / 2 + 0.6f) * 1.06f;
+    const float tanHalf = std::tan(platform::DegreesToRadians(camera.FieldOfView()) / 2);
     const float share = std::clamp(verticalShare, 0.2f, 1.0f);
     const float distance =
         std::max(halfHeight / (tanHalf * share), halfWidth / (tanHalf * std::max(aspect, 0.05f)));
@@ -108,8 +113,8 @@ void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingS
     // layers stand out up and to the left, as on a real table, while rows stay level. The offset is small
     // enough that a tile still hides exactly the pivot of the tile beneath it.
     const float depth = distance + kTileBody.z / 2;
-    const float offsetX = depth * std::tan(kCameraYawDeg * 3.14159265f / 180.0f);
-    const float offsetY = -depth * std::tan(kCameraPitchDeg * 3.14159265f / 180.0f);
+    const float offsetX = depth * std::tan(platform::DegreesToRadians(kCameraYawDeg));
+    const float offsetY = -depth * std::tan(platform::DegreesToRadians(kCameraPitchDeg));
     camera.Owner().SetLocalRotation({});
     camera.Owner().SetLocalPosition({offsetX, offsetY, -depth});
     camera.SetLensShift({offsetX / (depth * tanHalf * std::max(aspect, 0.05f)), offsetY / (depth * tanHalf)});

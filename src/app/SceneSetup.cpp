@@ -5,7 +5,7 @@ namespace verdel::app {
 scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets::GameAssets& made) {
     scene::GameSceneOptions scene;
     scene.style = options.style;
-    scene.tileCreateInterval = options.fast ? 0.0f : 0.05f;
+    scene.tileCreateInterval = options.fast ? 0.0f : LayoutBoardManager::kDefaultTileCreateInterval;
     scene.faces = made.faces;
     scene.sndLaidPiece = made.sounds.tileLaid;
     scene.sndBoardReady = made.sounds.boardReady;

@@ -49,9 +49,10 @@ void LayoutBoardManager::Initialize() {
     timeLapsed_ = 0;
     SetHintPair(nullptr, nullptr);
     boardStatus_ = BoardStatusValues::NotLoaded;
-    // A fill still under way belongs to the old board: its tiles would come on top of the new board's.
-    StopRoutine(fillRoutine_);
-    fillRoutine_ = {};
+    // Fills still under way belong to the old board: their tiles would come on top of the new board's. A
+    // second LoadBoard during a fill starts a fill of its own, so there can be more than one.
+    for (platform::RoutineHandle fill : fillRoutines_) StopRoutine(fill);
+    fillRoutines_.clear();
     // Every entry leaves the list, even one whose tile was destroyed by someone else (which would
     // otherwise stay first in the list for ever).
     while (!mahjongPieceList_.empty()) {
@@ -64,15 +65,23 @@ void LayoutBoardManager::Initialize() {
 
 void LayoutBoardManager::LoadBoard() {
     if (boardStatus_ != BoardStatusValues::NotLoaded || !settings_.board) return;
-    fillRoutine_ = StartRoutine(FillBoard(settings_.tileCreateInterval));
+    std::erase_if(fillRoutines_,
+                  [this](platform::RoutineHandle fill) { return !GetEngine().Routines().IsRunning(fill); });
+    if (const platform::RoutineHandle fill = StartRoutine(FillBoard(settings_.tileCreateInterval)))
+        fillRoutines_.push_back(fill);
     if (settings_.autoLoad) RandomizeBoard();
 }
 
 platform::Routine LayoutBoardManager::FillBoard(float interval) {
     const BoardTilingStyle style = settings_.boardStyle;
     if (style != BoardTilingStyle::Flat && style != BoardTilingStyle::Pyramid) co_return;
+    // Without an interval every tile comes in the first frame after the start. Not at once: the fill would
+    // then end inside LoadBoard, and the deal started right after it would run before the tiles' appearance
+    // controllers start (and reset every face to their first entry).
+    const bool paced = interval > 0;
+    if (!paced) co_await platform::NextFrame{};
     for (const Vec3& slot : SlotPositions(style)) {
-        co_await platform::WaitSeconds{interval};
+        if (paced) co_await platform::WaitSeconds{interval};
         LayTile(slot);
     }
     boardStatus_ = BoardStatusValues::Loaded;
@@ -109,6 +118,9 @@ platform::Routine LayoutBoardManager::RandomizeTiles() {
         tile->SetTile(deal[i].second);
         tile->SetStatus(MahjongPiece::Status::Normal);
     }
+    // The hint button is on from the first move, long before the game runs its deadlock test after a removed
+    // pair: the deal's own test gives it a pair to show.
+    CheckDeadLock();
 }
 
 void LayoutBoardManager::RemoveMahjongPiece(MahjongPiece* mjp) {

@@ -31,12 +31,16 @@ public:
     enum class BoardTilingStyle : std::int32_t { Flat = 0, Pyramid = 1 };
     enum class HintsOrder : std::int32_t { First = 0, Second = 1 };
 
+    // Seconds of game time before each tile of a fill: 7.2 s for the 144 tiles.
+    static constexpr float kDefaultTileCreateInterval = 0.05f;
+
     struct Settings {
         platform::Ref<platform::SceneObject> board;   // parent of every tile; without it nothing is laid
         platform::Ref<MahjongPiece> mahjongTempalte;  // the tile copied for every slot
         LevelOfDifficulty difficulty = LevelOfDifficulty::Easy;
-        bool autoLoad = false;             // fill and deal whenever the board is initialised
-        float tileCreateInterval = 0.05f;  // seconds of game time before each tile
+        bool autoLoad = false;  // fill and deal whenever the board is initialised
+        // Seconds of game time before each tile; 0 or less lays the whole board in one frame.
+        float tileCreateInterval = kDefaultTileCreateInterval;
         BoardTilingStyle boardStyle = BoardTilingStyle::Pyramid;
         platform::AudioClipPtr sndLaidPiece;
         platform::AudioClipPtr sndBoardReady;
@@ -44,9 +48,12 @@ public:
     LayoutBoardManager() = default;
     explicit LayoutBoardManager(Settings settings) : settings_(std::move(settings)) {}
 
-    // Clears the board (destroying every tile), resets status, clock and hints; with autoLoad lays and deals.
+    // Clears the board (destroying every tile), stops every fill still laying tiles, resets status, clock and
+    // hints; with autoLoad lays and deals.
     void Initialize();
     void LoadBoard();
+    // Deals new faces to the tiles (at once when Loaded, else when the board is next Loaded) and then finds
+    // the deal's hint pair, so a hint is there from the first move on.
     void RandomizeBoard();
     void RemoveMahjongPiece(MahjongPiece* mjp);
 
@@ -92,7 +99,7 @@ private:
 
     Settings settings_;
     platform::Ref<platform::AudioSource> audsrc_;
-    platform::RoutineHandle fillRoutine_;
+    std::vector<platform::RoutineHandle> fillRoutines_;  // every fill started and not yet known to be over
     double startTime_ =
         -1;  // real time at which the board became Loaded; negative: the clock has not started
     float timeLapsed_ = 0;

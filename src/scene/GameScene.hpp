@@ -29,7 +29,7 @@ inline constexpr platform::Color kTableColor{0.05f, 0.16f, 0.13f, 1};
 
 struct GameSceneOptions {
     LayoutBoardManager::BoardTilingStyle style = LayoutBoardManager::BoardTilingStyle::Pyramid;
-    float tileCreateInterval = 0.05f;
+    float tileCreateInterval = LayoutBoardManager::kDefaultTileCreateInterval;
     std::vector<platform::TexturePtr> faces;  // the 42 tile faces, in the order of the image offsets below
     TileLook look;
     platform::AudioClipPtr sndLaidPiece;

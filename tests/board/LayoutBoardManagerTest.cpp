@@ -1,11 +1,11 @@
-// Laying out, dealing and clearing the board, and its clock, in the shipped scene run frame by frame.
+// Laying out, dealing and clearing the board, and its clock, run frame by frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "SceneFixture.hpp"
+#include "BoardFixture.hpp"
 #include "platform/AudioMixer.hpp"
 #include "platform/Renderer.hpp"
 
@@ -35,7 +35,7 @@ TEST(LayoutBoardManager, BothStylesLayTheTablesPositionsInOrderOneTileAtATime) {
         {Style::Flat, {-6, -15, 0}, {6, 15, 0}, {144}},
     };
     for (const auto& c : cases) {
-        testing::SceneFixture scene(c.style);
+        testing::BoardFixture scene({.style = c.style});
         LayoutBoardManager& board = scene.Board();
         int frames = 0;
         int previous = 0;
@@ -50,7 +50,8 @@ TEST(LayoutBoardManager, BothStylesLayTheTablesPositionsInOrderOneTileAtATime) {
         }
         ASSERT_EQ(board.BoardStatus(), BoardStatus::Loaded);
         ASSERT_EQ(board.MahjongPiecesCount(), 144);
-        EXPECT_NEAR(frames / 60.0, 7.2, 0.1) << "0.05 s of game time before each tile";
+        EXPECT_NEAR(frames / 60.0, 144 * LayoutBoardManager::kDefaultTileCreateInterval, 0.1)
+            << "the default interval of game time before each tile";
         const auto slots = LayoutBoardManager::SlotPositions(c.style);
         std::vector<int> layers(c.perLayer.size());
         for (int i = 0; i < 144; ++i) {
@@ -64,6 +65,34 @@ TEST(LayoutBoardManager, BothStylesLayTheTablesPositionsInOrderOneTileAtATime) {
     }
 }
 
+TEST(LayoutBoardManager, WithoutAnIntervalTheWholeBoardIsLaidAndDealtInOneFrame) {
+    for (Style style : {Style::Pyramid, Style::Flat}) {
+        testing::BoardFixture scene({.style = style, .interval = 0});
+        LayoutBoardManager& board = scene.Board();
+        int frames = 0;
+        while (board.MahjongPiecesCount() == 0 && frames < 10) {
+            scene.Frames(1);
+            ++frames;
+        }
+        EXPECT_LE(frames, 2) << "the first frame starts the fill, the next lays it";
+        ASSERT_EQ(board.MahjongPiecesCount(), 144) << "every tile in the frame of the first";
+        EXPECT_EQ(board.BoardStatus(), BoardStatus::Loaded);
+        const auto slots = LayoutBoardManager::SlotPositions(style);
+        std::set<int> dealt;
+        for (int i = 0; i < 144; ++i) {
+            const MahjongPiece& tile = *board.Pieces()[static_cast<std::size_t>(i)];
+            EXPECT_EQ(tile.Owner().LocalPosition(), slots[static_cast<std::size_t>(i)]) << i;
+            // The deal of that frame shows on every tile: its controllers had started before it, or their
+            // start would have put every one back on its first entry.
+            EXPECT_EQ(tile.GetStatus(), MahjongPiece::Status::Normal) << i;
+            for (auto* controller : tile.Owner().GetAll<AssignColorController>())
+                EXPECT_EQ(controller->GetCurrentIndex(), 1) << i;
+            dealt.insert(tile.FaceTextureController()->GetCurrentIndex());
+        }
+        EXPECT_EQ(dealt.size(), 42u);
+    }
+}
+
 TEST(LayoutBoardManager, PyramidTilesLieDirectlyOverATileOfTheLayerBelow) {
     const auto slots = LayoutBoardManager::SlotPositions(Style::Pyramid);
     for (const Vec3& p : slots) {
@@ -74,7 +103,7 @@ TEST(LayoutBoardManager, PyramidTilesLieDirectlyOverATileOfTheLayerBelow) {
 }
 
 TEST(LayoutBoardManager, DealUsesEveryFaceOnceAndEveryTileShowsItNormal) {
-    testing::SceneFixture scene;
+    testing::BoardFixture scene;
     ASSERT_TRUE(scene.RunUntilLoaded());
     LayoutBoardManager& board = scene.Board();
     std::map<int, int> faces;
@@ -87,9 +116,8 @@ TEST(LayoutBoardManager, DealUsesEveryFaceOnceAndEveryTileShowsItNormal) {
         EXPECT_EQ(tile.FaceTextureController()->GetCurrentIndex(),
                   offsets[static_cast<int>(tile.GetTileType())] + tile.GetTileValueOffset());
         const auto* engraving = tile.Owner().Find("Face/Engraving")->Get<platform::Renderer>();
-        EXPECT_EQ(
-            engraving->GetMaterial().MainTexture(),
-            scene.options.faces[static_cast<std::size_t>(tile.FaceTextureController()->GetCurrentIndex())]);
+        EXPECT_EQ(engraving->GetMaterial().MainTexture(),
+                  scene.faces[static_cast<std::size_t>(tile.FaceTextureController()->GetCurrentIndex())]);
         for (auto* controller : tile.Owner().GetAll<AssignColorController>())
             EXPECT_EQ(controller->GetCurrentIndex(), 1);
     }
@@ -104,7 +132,8 @@ TEST(LayoutBoardManager, SameSeedSameDealAndRedealWhileLoadedShufflesAnew) {
         for (const auto& ref : board.Pieces()) numbers.push_back(DealNumber(*ref));
         return numbers;
     };
-    testing::SceneFixture a(Style::Flat, 0), b(Style::Flat, 0), c(Style::Flat, 0, 8);
+    testing::BoardFixture a({.style = Style::Flat, .interval = 0}), b({.style = Style::Flat, .interval = 0}),
+        c({.style = Style::Flat, .interval = 0, .seed = 8});
     ASSERT_TRUE(a.RunUntilLoaded() && b.RunUntilLoaded() && c.RunUntilLoaded());
     const auto first = deal(a.Board());
     EXPECT_EQ(first, deal(b.Board()));
@@ -127,8 +156,29 @@ TEST(LayoutBoardManager, SameSeedSameDealAndRedealWhileLoadedShufflesAnew) {
     EXPECT_EQ(board.MahjongPiecesCount(), 144) << "no second fill";
 }
 
+TEST(LayoutBoardManager, EveryDealLeavesAFreeMatchingPairAsTheHint) {
+    for (Style style : {Style::Pyramid, Style::Flat}) {
+        testing::BoardFixture scene({.style = style, .interval = 0});
+        ASSERT_TRUE(scene.RunUntilLoaded());
+        LayoutBoardManager& board = scene.Board();
+        // The first deal, then re-deals while Loaded: each one's hint is a pair of its own faces.
+        for (int deal = 0; deal < 4; ++deal) {
+            if (deal > 0) board.RandomizeBoard();
+            MahjongPiece* one = board.GetHints(LayoutBoardManager::HintsOrder::First);
+            MahjongPiece* two = board.GetHints(LayoutBoardManager::HintsOrder::Second);
+            ASSERT_TRUE(one && two) << "deal " << deal;
+            EXPECT_NE(one, two);
+            EXPECT_TRUE(one->CheckMatching(*two)) << "deal " << deal;
+            for (const MahjongPiece* tile : {one, two}) {
+                EXPECT_EQ(tile->GetStatus(), MahjongPiece::Status::Normal);
+                EXPECT_TRUE(board.IsPieceAccessible(*tile));
+            }
+        }
+    }
+}
+
 TEST(LayoutBoardManager, ClockRunsInRealTimeWhileLoadedOrPlayingAndStopsAtTheEnd) {
-    testing::SceneFixture scene(Style::Pyramid, 0.05f);
+    testing::BoardFixture scene({.style = Style::Pyramid});
     LayoutBoardManager& board = scene.Board();
     scene.Frames(60);
     EXPECT_EQ(board.TimeLapsed(), 0) << "no clock during the fill";
@@ -149,7 +199,7 @@ TEST(LayoutBoardManager, ClockRunsInRealTimeWhileLoadedOrPlayingAndStopsAtTheEnd
 }
 
 TEST(LayoutBoardManager, InitializeClearsTheBoardAndRemovalHappensOnce) {
-    testing::SceneFixture scene(Style::Flat, 0);
+    testing::BoardFixture scene({.style = Style::Flat, .interval = 0});
     ASSERT_TRUE(scene.RunUntilLoaded());
     LayoutBoardManager& board = scene.Board();
     platform::Ref<MahjongPiece> first = board.Pieces()[0];
@@ -176,15 +226,47 @@ TEST(LayoutBoardManager, InitializeClearsTheBoardAndRemovalHappensOnce) {
     EXPECT_EQ(board.MahjongPiecesCount(), 144);
 }
 
+TEST(LayoutBoardManager, InitializeDuringLayingStopsEveryFillAndLaysOneNewBoard) {
+    // A second into a fill, with or without a second LoadBoard (a fill of its own) half a second before, the
+    // board is initialised again.
+    for (bool secondFill : {false, true}) {
+        SCOPED_TRACE(secondFill ? "two fills" : "one fill");
+        testing::BoardFixture scene({.style = Style::Flat});
+        LayoutBoardManager& board = scene.Board();
+        scene.Frames(30);
+        if (secondFill) board.LoadBoard();
+        scene.Frames(30);
+        ASSERT_GE(board.MahjongPiecesCount(), secondFill ? 28 : 19);
+        board.Initialize();
+        EXPECT_EQ(board.MahjongPiecesCount(), 0);
+        int frames = 0;
+        while (board.BoardStatus() != BoardStatus::Loaded && frames < 2000) {
+            scene.Frames(1);
+            ++frames;
+        }
+        ASSERT_EQ(board.BoardStatus(), BoardStatus::Loaded);
+        EXPECT_NEAR(frames / 60.0, 144 * LayoutBoardManager::kDefaultTileCreateInterval, 0.1)
+            << "the new board's own fill, from its start";
+        scene.Frames(600);  // long enough for any old fill to have laid the rest of its board
+        ASSERT_EQ(board.MahjongPiecesCount(), 144);
+        const auto slots = LayoutBoardManager::SlotPositions(Style::Flat);
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            EXPECT_EQ(board.Pieces()[i]->Owner().LocalPosition(), slots[i]) << i;
+        EXPECT_EQ(scene.engine.FindRoot("Board")->Find("Tiles")->ChildCount(), 144u)
+            << "no tile of an old fill under the board";
+    }
+}
+
 TEST(LayoutBoardManager, MissingPartsEndSilently) {
     // No template: the full schedule runs, the board ends Loaded with no tiles.
-    testing::SceneFixture noTemplate(Style::Flat, 0, 7, [](scene::GameSceneOptions&) {});
-    noTemplate.engine.DestroyNow(noTemplate.handles.tileTemplate->Owner());
-    ASSERT_TRUE(noTemplate.RunUntilLoaded(400));
+    testing::BoardFixture noTemplate({.style = Style::Flat});
+    noTemplate.engine.DestroyNow(noTemplate.tileTemplate->Owner());
+    ASSERT_FALSE(noTemplate.RunUntilLoaded(400)) << "not before the schedule's 7.2 s";
+    ASSERT_TRUE(noTemplate.RunUntilLoaded(60));
     EXPECT_EQ(noTemplate.Board().MahjongPiecesCount(), 0);
 
     // No board object: never filled.
-    testing::SceneFixture noBoard(Style::Flat, 0);
+    testing::BoardFixture noBoard({.style = Style::Flat, .interval = 0});
     noBoard.engine.DestroyNow(*noBoard.engine.FindRoot("Board")->Find("Tiles"));
     noBoard.Board().Initialize();
     noBoard.Frames(300);
@@ -192,22 +274,23 @@ TEST(LayoutBoardManager, MissingPartsEndSilently) {
     EXPECT_EQ(noBoard.Board().MahjongPiecesCount(), 0);
 
     // An unknown style: the fill ends at once.
-    testing::SceneFixture badStyle(static_cast<Style>(5), 0);
+    testing::BoardFixture badStyle({.style = static_cast<Style>(5), .interval = 0});
     badStyle.Frames(300);
     EXPECT_EQ(badStyle.Board().BoardStatus(), BoardStatus::NotLoaded);
 }
 
 TEST(LayoutBoardManager, ClicksNeverOverlapAndTheReadySoundPlaysOnce) {
-    testing::SceneFixture scene(Style::Pyramid, 0.01f, 7, [](scene::GameSceneOptions& o) {
-        auto clip = [](const char* name, int samples) {
-            auto c = std::make_shared<platform::AudioClip>();
-            c->name = name;
-            c->samples.assign(static_cast<std::size_t>(samples), 0.1f);
-            return c;
-        };
-        o.sndLaidPiece = clip("laid", 44100 / 20);  // 50 ms: longer than the 10 ms between tiles
-        o.sndBoardReady = clip("ready", 4410);
-    });
+    const auto clip = [](const char* name, int samples) {
+        auto c = std::make_shared<platform::AudioClip>();
+        c->name = name;
+        c->samples.assign(static_cast<std::size_t>(samples), 0.1f);
+        return c;
+    };
+    testing::BoardFixture scene(
+        {.style = Style::Pyramid,
+         .interval = 0.01f,
+         .sndLaidPiece = clip("laid", 44100 / 20),  // 50 ms: longer than the 10 ms between tiles
+         .sndBoardReady = clip("ready", 4410)});
     ASSERT_TRUE(scene.RunUntilLoaded());
     int clicks = 0, ready = 0;
     double lastClick = -1;

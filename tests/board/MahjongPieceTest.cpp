@@ -1,8 +1,8 @@
-// A tile's face from its deal number, the matching rule and the status colours, on tiles copied from the
-// shipped tile template.
+// A tile's face from its deal number, the matching rule and the status colours, on tiles copied from a tile
+// template.
 #include <gtest/gtest.h>
 
-#include "SceneFixture.hpp"
+#include "BoardFixture.hpp"
 #include "platform/Renderer.hpp"
 
 namespace verdel {
@@ -14,11 +14,11 @@ using Status = MahjongPiece::Status;
 struct TileBench {
     TileBench() { scene.Frames(1); }
     MahjongPiece& NewTile() {
-        MahjongPiece& tile = scene.engine.Instantiate(*scene.handles.tileTemplate);
+        MahjongPiece& tile = scene.engine.Instantiate(*scene.tileTemplate);
         scene.engine.FlushStarts();
         return tile;
     }
-    testing::SceneFixture scene;
+    testing::BoardFixture scene;
 };
 
 TEST(MahjongPiece, DealNumbersMapToTypeValueAndPicture) {
@@ -89,27 +89,29 @@ TEST(MahjongPiece, MatchingRule) {
 }
 
 TEST(MahjongPiece, StatusColoursSkipControllersWithShorterLists) {
-    // The frame controller here has only two entries, so a highlight leaves it as it was.
-    testing::SceneFixture scene(LayoutBoardManager::BoardTilingStyle::Pyramid, 0.05f, 7,
-                                [](scene::GameSceneOptions& o) { o.look.frame.resize(2); });
+    // The body's controller here has only two entries, so a highlight leaves it as it was.
+    testing::BoardOptions options;
+    options.baseColors.resize(2);
+    testing::BoardFixture scene(options);
     scene.Frames(1);
-    MahjongPiece& tile = scene.engine.Instantiate(*scene.handles.tileTemplate);
+    MahjongPiece& tile = scene.engine.Instantiate(*scene.tileTemplate);
     scene.engine.FlushStarts();
     const auto colorOf = [&](const char* part) {
         return tile.Owner().Find(part)->Get<platform::Renderer>()->GetMaterial().GetColor("_Color");
     };
     EXPECT_EQ(tile.GetStatus(), Status::Inactive);
-    EXPECT_EQ(colorOf("Face"), scene.options.look.face[0]);
+    EXPECT_EQ(colorOf("Face"), options.faceColors[0]);
+    EXPECT_EQ(colorOf("Base"), options.baseColors[0]);
     tile.SetStatus(Status::Normal);
+    EXPECT_EQ(colorOf("Base"), options.baseColors[1]);
     tile.SetStatus(Status::Highlight);
     EXPECT_EQ(tile.GetStatus(), Status::Highlight);
-    EXPECT_EQ(colorOf("Face"), scene.options.look.face[2]);
-    EXPECT_EQ(colorOf("Base"), scene.options.look.base[2]);
-    EXPECT_EQ(colorOf("Frame"), scene.options.look.frame[1]);
+    EXPECT_EQ(colorOf("Face"), options.faceColors[2]);
+    EXPECT_EQ(colorOf("Base"), options.baseColors[1]);
     tile.SetFaceColor(-1);
     tile.SetStatus(static_cast<Status>(7));
     EXPECT_EQ(tile.GetStatus(), Status::Highlight);
-    EXPECT_EQ(colorOf("Face"), scene.options.look.face[2]);
+    EXPECT_EQ(colorOf("Face"), options.faceColors[2]);
 }
 
 }  // namespace

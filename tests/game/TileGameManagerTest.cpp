@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "SceneFixture.hpp"
+#include "GameFixture.hpp"
 
 namespace verdel {
 namespace {
@@ -22,22 +22,17 @@ platform::AudioClipPtr Clip(const char* name) {
     return clip;
 }
 
-struct PlayFixture : testing::SceneFixture {
+struct PlayFixture : testing::GameFixture {
     explicit PlayFixture(Style style = Style::Pyramid)
-        : SceneFixture(style, 0, 11, [](scene::GameSceneOptions& o) {
-              o.sndSelected = Clip("selected");
-              o.sndDeselect = Clip("deselect");
-              o.sndMatching = Clip("matching");
-              o.sndMismatched = Clip("mismatched");
-              o.hintsDisplayDuration = 1.0f;
-          }) {
+        : GameFixture({.board = {.style = style, .interval = 0, .seed = 11},
+                       .hintsDisplayDuration = 1.0f,
+                       .sndSelected = Clip("selected"),
+                       .sndMatching = Clip("matching"),
+                       .sndMismatched = Clip("mismatched"),
+                       .sndDeselect = Clip("deselect")}) {
         EXPECT_TRUE(RunUntilLoaded());
         Frames(1);  // the controller's first sight of the loaded board
     }
-    TileGameManager& Game() { return *handles.game; }
-    std::string Remaining() { return handles.hud.remaining->GetText(); }
-    std::string Moves() { return handles.hud.moves->GetText(); }
-    std::string Duration() { return handles.hud.duration->GetText(); }
     std::vector<std::string> SoundsSince(std::size_t from) {
         std::vector<std::string> names;
         const auto& history = engine.GetAudio().History();
@@ -74,9 +69,8 @@ TEST(TileGameManager, TouchOnACoveredTileChangesNothing) {
     upper->Owner().SetLocalPosition({at.x + 0.6f, at.y, at.z - 1});
     ASSERT_FALSE(game.Board().IsPieceAccessible(*lower));
     const platform::Vec3 visible = lower->Owner().TransformPoint({-0.6f, 0, 0});
-    const platform::Vec3 screen = game.handles.camera->WorldToScreenPoint(visible);
-    const auto hit =
-        game.engine.GetPhysics().Raycast(game.handles.camera->ScreenPointToRay({screen.x, screen.y}));
+    const platform::Vec3 screen = game.camera->WorldToScreenPoint(visible);
+    const auto hit = game.engine.GetPhysics().Raycast(game.camera->ScreenPointToRay({screen.x, screen.y}));
     ASSERT_TRUE(hit && hit->object == &lower->Owner()) << "the touch lands on the lower tile";
 
     const std::size_t sounds = game.SoundsPlayed();
@@ -86,14 +80,14 @@ TEST(TileGameManager, TouchOnACoveredTileChangesNothing) {
     EXPECT_EQ(lower->GetStatus(), Status::Normal);
     EXPECT_EQ(upper->GetStatus(), Status::Normal);
     EXPECT_EQ(game.Board().BoardStatus(), BoardStatus::Loaded);
-    EXPECT_TRUE(game.handles.hud.redeal->IsInteractable());
+    EXPECT_TRUE(game.redeal->IsInteractable());
     EXPECT_EQ(game.Moves(), "0");
 }
 
 TEST(TileGameManager, FirstTouchStartsPlayAndTouchingTheSelectedTileAgainDeselects) {
     PlayFixture game;
-    EXPECT_TRUE(game.handles.hud.redeal->IsInteractable());
-    EXPECT_FALSE(game.handles.hud.hint->IsInteractable());
+    EXPECT_TRUE(game.redeal->IsInteractable());
+    EXPECT_FALSE(game.hint->IsInteractable());
     auto [tile, other] = game.FreePair(true);
     ASSERT_NE(tile, nullptr);
     const std::size_t sounds = game.SoundsPlayed();
@@ -101,10 +95,10 @@ TEST(TileGameManager, FirstTouchStartsPlayAndTouchingTheSelectedTileAgainDeselec
     EXPECT_EQ(game.Board().BoardStatus(), BoardStatus::Playing);
     EXPECT_EQ(game.Moves(), "1") << "in the same frame";
     EXPECT_EQ(tile->GetStatus(), Status::Highlight);
-    EXPECT_FALSE(game.handles.hud.redeal->IsInteractable());
+    EXPECT_FALSE(game.redeal->IsInteractable());
     EXPECT_EQ(game.SoundsSince(sounds), std::vector<std::string>{"selected"});
     game.Release();
-    EXPECT_TRUE(game.handles.hud.hint->IsInteractable()) << "from the next frame";
+    EXPECT_TRUE(game.hint->IsInteractable()) << "from the next frame";
 
     game.Touch(*tile);
     game.Release();
@@ -182,38 +176,49 @@ TEST(TileGameManager, LastPairCompletesAndAHopelessBoardDeadlocks) {
     }
 }
 
-TEST(TileGameManager, HintsShowForTheirRealTimeEvenWhenGameTimeStands) {
+TEST(TileGameManager, TheHintButtonShowsAPairFromTheFirstMoveForItsRealTime) {
     PlayFixture game;
-    game.handles.game->ShowHints();
-    for (MahjongPiece* t : game.Tiles())
-        EXPECT_EQ(t->GetStatus(), Status::Normal) << "no hint before a removal";
-    auto [a, b] = game.FreePair(true);
-    game.Touch(*a);
-    game.Release();
-    game.Touch(*b);
-    game.Release();
-    game.engine.GetTime().SetTimeScale(0);
-    game.handles.hud.hint->Click();
-    MahjongPiece* one = game.Board().GetHints(LayoutBoardManager::HintsOrder::First);
-    MahjongPiece* two = game.Board().GetHints(LayoutBoardManager::HintsOrder::Second);
-    ASSERT_TRUE(one && two);
-    EXPECT_EQ(one->GetStatus(), Status::Highlight);
-    EXPECT_EQ(two->GetStatus(), Status::Highlight);
-    game.Frames(54);  // 0.9 s
-    EXPECT_EQ(one->GetStatus(), Status::Highlight);
-    game.Frames(7);
-    EXPECT_EQ(one->GetStatus(), Status::Normal);
-    EXPECT_EQ(two->GetStatus(), Status::Normal);
+    const auto highlighted = [&] {
+        std::vector<MahjongPiece*> tiles;
+        for (MahjongPiece* t : game.Tiles())
+            if (t->GetStatus() == Status::Highlight) tiles.push_back(t);
+        return tiles;
+    };
+    // Before the first move the button is off: a tap on it shows nothing and does not start play.
+    game.Press(*game.hint);
+    EXPECT_TRUE(highlighted().empty());
+    EXPECT_EQ(game.Board().BoardStatus(), BoardStatus::Loaded);
 
-    // A touch on a free tile clears the hint at once.
-    game.handles.hud.hint->Click();
-    MahjongPiece* other = nullptr;
+    // The first move selects a free tile (one that is not in the hint, so the hint shows beside it).
+    MahjongPiece* selected = nullptr;
     for (MahjongPiece* t : game.Tiles())
-        if (t != one && t != two && game.Board().IsPieceAccessible(*t)) other = t;
-    game.Touch(*other);
-    EXPECT_EQ(one->GetStatus(), Status::Normal);
-    EXPECT_EQ(two->GetStatus(), Status::Normal);
-    EXPECT_EQ(other->GetStatus(), Status::Highlight);
+        if (game.Board().IsPieceAccessible(*t) &&
+            t != game.Board().GetHints(LayoutBoardManager::HintsOrder::First) &&
+            t != game.Board().GetHints(LayoutBoardManager::HintsOrder::Second))
+            selected = t;
+    ASSERT_NE(selected, nullptr);
+    game.Touch(*selected);
+    game.Release();
+    ASSERT_TRUE(game.hint->IsInteractable());
+    game.engine.GetTime().SetTimeScale(0);  // the hint lasts its real time even while game time stands
+    game.Press(*game.hint);
+    // No pair has been removed yet, and still the hint is a pair the player can take.
+    std::vector<MahjongPiece*> shown = highlighted();
+    std::erase(shown, selected);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0]->CheckMatching(*shown[1]));
+    for (MahjongPiece* t : shown) EXPECT_TRUE(game.Board().IsPieceAccessible(*t));
+    game.Frames(54);  // 0.9 s after the click
+    EXPECT_EQ(highlighted().size(), 3u);
+    game.Frames(7);
+    EXPECT_EQ(highlighted(), std::vector<MahjongPiece*>{selected}) << "the selection stays";
+
+    // A touch on a free tile clears the hint at once: here the selected tile, touched again to deselect it.
+    game.Press(*game.hint);
+    ASSERT_EQ(highlighted().size(), 3u);
+    game.Touch(*selected);
+    EXPECT_TRUE(highlighted().empty());
+    EXPECT_EQ(game.Game().SelectedTile(), nullptr);
 }
 
 TEST(TileGameManager, SelectedTileThatIsAlsoAHintStaysSelectedAndIsNeverComparedWithItself) {
@@ -227,7 +232,7 @@ TEST(TileGameManager, SelectedTileThatIsAlsoAHintStaysSelectedAndIsNeverCompared
     MahjongPiece* two = game.Board().GetHints(LayoutBoardManager::HintsOrder::Second);
     game.Touch(*one);  // select a hint tile, then ask for the hint
     game.Release();
-    game.handles.game->ShowHints();
+    game.Game().ShowHints();
     game.Frames(70);  // the hint clears itself
     EXPECT_EQ(one->GetStatus(), Status::Highlight) << "the selected tile keeps its highlight";
     EXPECT_EQ(two->GetStatus(), Status::Normal);

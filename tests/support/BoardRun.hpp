@@ -1,0 +1,100 @@
+// What every test fixture with a board shares: a seeded engine, the headless backend that runs frames and
+// touches the screen, links to the board and the main camera, and helpers to touch tiles and buttons and to
+// look at and trim the board.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/LayoutBoardManager.hpp"
+#include "board/MahjongPiece.hpp"
+#include "platform/Button.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/RectLayout.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Texture.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
+
+namespace verdel::testing {
+
+// `count` one-pixel pictures, each a different colour, so a test can tell which face a tile shows.
+inline std::vector<platform::TexturePtr> DistinctFaces(int count) {
+    std::vector<platform::TexturePtr> faces;
+    for (int i = 0; i < count; ++i)
+        faces.push_back(std::make_shared<platform::Texture>(
+            "face" + std::to_string(i), 1, 1, platform::PackRgba(static_cast<std::uint8_t>(i), 0, 0)));
+    return faces;
+}
+
+// Whether one of `tiles` lies directly over `tile` (the next layer towards the camera, the same slot): by
+// the layout alone, independently of the ray casts the game uses.
+inline bool HasTileAbove(const std::vector<MahjongPiece*>& tiles, const MahjongPiece& tile) {
+    const platform::Vec3 p = tile.Owner().LocalPosition();
+    return std::any_of(tiles.begin(), tiles.end(), [&](const MahjongPiece* other) {
+        return other->Owner().LocalPosition() == platform::Vec3{p.x, p.y, p.z - 1};
+    });
+}
+
+struct BoardRun {
+    explicit BoardRun(std::uint64_t seed) : engine(seed) {}
+
+    LayoutBoardManager& Board() { return *board; }
+    // Runs frames until the board is Loaded; false when it is not within `maxFrames`.
+    bool RunUntilLoaded(int maxFrames = 60 * 20) {
+        return backend.RunUntil(
+            engine, [this] { return Board().BoardStatus() == LayoutBoardManager::BoardStatusValues::Loaded; },
+            maxFrames);
+    }
+    void Frames(int n, double dt = platform::HeadlessBackend::DefaultFrameSeconds) {
+        backend.RunFrames(engine, n, dt);
+    }
+
+    // Where the player sees a tile's pivot on the screen.
+    platform::Vec2 ScreenPointOf(const MahjongPiece& tile) const {
+        const platform::Vec3 p = camera->WorldToScreenPoint(tile.Owner().WorldPosition());
+        return {p.x, p.y};
+    }
+    // Touches the tile where it shows and runs the frame in which the touch begins.
+    void Touch(const MahjongPiece& tile) {
+        backend.TouchAt(ScreenPointOf(tile));
+        Frames(1);
+    }
+    // Lets the touch of the last frame end.
+    void Release() { Frames(1); }
+    // The middle of a button on the screen.
+    static platform::Vec2 ScreenPointOf(const platform::Button& button) {
+        const platform::PixelRect rect = button.Owner().Get<platform::RectLayout>()->ScreenRect();
+        return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+    }
+    // Taps the button where it shows and runs the two frames of the tap (a click comes as the touch ends).
+    void Press(const platform::Button& button) {
+        backend.TouchAt(ScreenPointOf(button));
+        Frames(2);
+    }
+    // Removes every tile but those the predicate keeps (to build small boards from a laid one).
+    void KeepOnly(const std::function<bool(const MahjongPiece&)>& keep) {
+        std::vector<MahjongPiece*> doomed;
+        for (const auto& ref : Board().Pieces())
+            if (ref && !keep(*ref)) doomed.push_back(ref.get());
+        for (MahjongPiece* tile : doomed) Board().RemoveMahjongPiece(tile);
+    }
+    std::vector<MahjongPiece*> Tiles() {
+        std::vector<MahjongPiece*> tiles;
+        for (const auto& ref : Board().Pieces())
+            if (ref) tiles.push_back(ref.get());
+        return tiles;
+    }
+    std::size_t SoundsPlayed() { return engine.GetAudio().History().size(); }
+
+    platform::Engine engine;
+    platform::HeadlessBackend backend;
+    platform::Ref<LayoutBoardManager> board;
+    platform::Ref<platform::Camera> camera;
+};
+
+}  // namespace verdel::testing

@@ -123,13 +123,13 @@ platform::Routine LayoutBoardManager::RandomizeTiles() {
     CheckDeadLock();
 }
 
-void LayoutBoardManager::RemoveMahjongPiece(MahjongPiece* mjp) {
-    if (!mjp) return;
-    auto it = std::find(mahjongPieceList_.begin(), mahjongPieceList_.end(), mjp);
+void LayoutBoardManager::RemoveMahjongPiece(MahjongPiece* tile) {
+    if (!tile) return;
+    auto it = std::find(mahjongPieceList_.begin(), mahjongPieceList_.end(), tile);
     if (it == mahjongPieceList_.end()) return;
     mahjongPieceList_.erase(it);
     // At once, so that ray casts later in this step no longer meet the tile.
-    GetEngine().DestroyNow(mjp->Owner());
+    GetEngine().DestroyNow(tile->Owner());
 }
 
 void LayoutBoardManager::OnFrame() {
@@ -138,16 +138,16 @@ void LayoutBoardManager::OnFrame() {
         timeLapsed_ = static_cast<float>(GetEngine().GetTime().RealTimeSinceStartup() - startTime_);
 }
 
-bool LayoutBoardManager::IsPieceAccessible(const MahjongPiece& mgp) const {
+bool LayoutBoardManager::IsPieceAccessible(const MahjongPiece& tile) const {
     // Free exactly when the first collider on the line from the camera to the tile's pivot is the tile's own.
     constexpr float kMaxDistance = 500;
     platform::Engine& engine = GetEngine();
     const platform::Camera* camera = platform::Camera::Main(engine);
-    if (!camera || !mgp.IsAlive()) return false;
+    if (!camera || !tile.IsAlive()) return false;
     const Vec3 origin = camera->Owner().WorldPosition();
-    const Vec3 direction = mgp.Owner().WorldPosition() - origin;
+    const Vec3 direction = tile.Owner().WorldPosition() - origin;
     const auto hit = engine.GetPhysics().Raycast({origin, direction}, kMaxDistance);
-    return hit && hit->object == &mgp.Owner();
+    return hit && hit->object == &tile.Owner();
 }
 
 bool LayoutBoardManager::CheckDeadLock() {

@@ -55,10 +55,10 @@ public:
     // Deals new faces to the tiles (at once when Loaded, else when the board is next Loaded) and then finds
     // the deal's hint pair, so a hint is there from the first move on.
     void RandomizeBoard();
-    void RemoveMahjongPiece(MahjongPiece* mjp);
+    void RemoveMahjongPiece(MahjongPiece* tile);
 
     // The free-tile rule: the camera sees the tile's pivot, with no collider in front of it.
-    bool IsPieceAccessible(const MahjongPiece& mgp) const;
+    bool IsPieceAccessible(const MahjongPiece& tile) const;
     // Looks for a free matching pair of Normal tiles, keeps one at random as the hint pair; false if none.
     bool CheckDeadLock();
     MahjongPiece* GetHints(HintsOrder order);

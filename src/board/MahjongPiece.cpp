@@ -53,23 +53,23 @@ void MahjongPiece::SetTile(TileType type, std::int32_t tileValueOffset) {
     currentTileValueOffset_ = tileValueOffset;
 }
 
-bool MahjongPiece::CheckMatching(const MahjongPiece& mjp) const {
+bool MahjongPiece::CheckMatching(const MahjongPiece& other) const {
     bool typesMatch = false;
     switch (currentType_) {
         case TileType::TenThousand:
         case TileType::Chain:
         case TileType::Coin:
         case TileType::Grade:
-            typesMatch = mjp.currentType_ == currentType_;
+            typesMatch = other.currentType_ == currentType_;
             break;
         case TileType::Season:
         case TileType::Flower:
-            typesMatch = mjp.currentType_ == TileType::Season || mjp.currentType_ == TileType::Flower;
+            typesMatch = other.currentType_ == TileType::Season || other.currentType_ == TileType::Flower;
             break;
         default:
             return false;
     }
-    return typesMatch && currentTileValueOffset_ == mjp.currentTileValueOffset_;
+    return typesMatch && currentTileValueOffset_ == other.currentTileValueOffset_;
 }
 
 void MahjongPiece::SetStatus(Status tgtStatus) {

@@ -50,7 +50,7 @@ public:
     void SetTile(std::int32_t tileIndex);
     void SetTile(TileType type, std::int32_t tileValueOffset);
     // Suits and winds/dragons match their own type and value; seasons and flowers match each other by value.
-    bool CheckMatching(const MahjongPiece& mjp) const;
+    bool CheckMatching(const MahjongPiece& other) const;
     void SetStatus(Status tgtStatus);
     Status GetStatus() const { return currentStatus_; }
     TileType GetTileType() const { return currentType_; }

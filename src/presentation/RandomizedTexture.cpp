@@ -30,9 +30,9 @@ void RandomizedTexture::ChooseAndApplyTexture() {
                        settings_.textureList[static_cast<std::size_t>(currentIndex_)]);
 }
 
-void RandomizedTexture::SetRendererTexture(platform::Renderer* rndr, const platform::TexturePtr& poster) {
-    if (!rndr || !poster) return;
-    rndr->GetMaterial().SetMainTexture(poster);
+void RandomizedTexture::SetRendererTexture(platform::Renderer* renderer, const platform::TexturePtr& poster) {
+    if (!renderer || !poster) return;
+    renderer->GetMaterial().SetMainTexture(poster);
 }
 
 }  // namespace verdel

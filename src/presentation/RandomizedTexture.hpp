@@ -44,7 +44,7 @@ protected:
     void OnStart() override;
 
 private:
-    void SetRendererTexture(platform::Renderer* rndr, const platform::TexturePtr& poster);
+    void SetRendererTexture(platform::Renderer* renderer, const platform::TexturePtr& poster);
 
     Settings settings_;
     // 0 until start sets it to the last entry, so that list order begins with entry 0 there and with

@@ -2,7 +2,6 @@
 // still rounded the same way as a double by the fixed and decimal formats.
 #include <gtest/gtest.h>
 
-
 #include "platform/NumberFormat.hpp"
 
 namespace verdel::platform {

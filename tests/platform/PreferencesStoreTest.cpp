@@ -42,17 +42,6 @@ fs::path WithSuffix(const fs::path& path, const char* suffix) {
     return result;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
 // A second, raw connection to the file, as another copy of the game (or an inspector) would have.
 class RawDatabase {
 public:
@@ -350,6 +339,8 @@ struct UnwritableCase {
     const char* player;  // the saved value the child must read
 };
 
+void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+
 void CommitAndCrash(const fs::path& file) {
     // Leaves the -wal with the last value and the -shm behind, as a run killed after a commit does.
     testing::WaitForChild(testing::Fork([&] {
@@ -389,7 +380,7 @@ TEST_P(UnwritableFileTest, IsReadAndOneMessageSaysChangesWillNotBeSaved) {
         return report;
     });
     ASSERT_EQ(child.failure, "");
-    const std::vector<std::string> lines = Lines(child.text);
+    const std::vector<std::string> lines = child.Lines();
     ASSERT_EQ(lines.size(), 4u) << child.text;  // one message
     EXPECT_EQ(lines[0], "in memory");
     EXPECT_EQ(lines[1], "1200");

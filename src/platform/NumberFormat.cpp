@@ -35,7 +35,19 @@ std::string General(double value) {
     return ec == std::errc{} ? std::string(buffer, end) : std::string{};
 }
 
-std::string Render(std::string_view pattern, const std::variant<std::int64_t, double>& value) {
+// A float carries about 7 decimal digits: rounding to 7 significant digits (trailing zeros dropped) gives
+// the digits it was written with, where its widened double would show the binary error.
+std::string General(float value) {
+    constexpr int kFloatDigits = 7;
+    char buffer[64];
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, kFloatDigits);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string{};
+}
+
+using Number = std::variant<std::int64_t, double, float>;
+
+std::string Render(std::string_view pattern, const Number& value) {
     int width = 0;
     char kind = pattern.empty() ? 'G' : static_cast<char>(pattern[0] & ~0x20);  // upper case
     if (pattern.size() > 1) std::from_chars(pattern.data() + 1, pattern.data() + pattern.size(), width);
@@ -45,13 +57,14 @@ std::string Render(std::string_view pattern, const std::variant<std::int64_t, do
         if (kind == 'F') return Fixed(static_cast<double>(*integer), pattern.size() > 1 ? width : 2);
         return Decimal(*integer, kind == 'D' ? width : 0);
     }
-    const double real = std::get<double>(value);
+    const double real = std::holds_alternative<float>(value) ? static_cast<double>(std::get<float>(value))
+                                                             : std::get<double>(value);
     if (kind == 'F') return Fixed(real, pattern.size() > 1 ? width : 2);
     if (kind == 'D') return Decimal(static_cast<std::int64_t>(std::llround(real)), width);
-    return General(real);
+    return std::holds_alternative<float>(value) ? General(std::get<float>(value)) : General(real);
 }
 
-std::string Format(std::string_view format, const std::variant<std::int64_t, double>& value) {
+std::string Format(std::string_view format, const Number& value) {
     std::string out;
     out.reserve(format.size() + 8);
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -84,5 +97,6 @@ std::string Format(std::string_view format, const std::variant<std::int64_t, dou
 
 std::string FormatNumber(std::string_view format, std::int64_t value) { return Format(format, value); }
 std::string FormatNumber(std::string_view format, double value) { return Format(format, value); }
+std::string FormatNumber(std::string_view format, float value) { return Format(format, value); }
 
 }  // namespace verdel::platform

@@ -1,6 +1,7 @@
 #include "PreferencesStore.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -100,6 +101,27 @@ fs::path WithSuffix(const fs::path& path, const char* suffix) {
 
 constexpr const char* kCompanions[] = {"-wal", "-shm"};
 
+bool Writable(const fs::path& path) { return access(path.c_str(), W_OK) == 0; }
+
+// A URI that opens the file for reading without locks or a shared-memory file, for a folder where SQLite
+// cannot create them. Every byte but the unreserved ones and "/" is percent-encoded.
+std::string ImmutableUri(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 PreferencesStore::PreferencesStore() : sink_(WriteToStderr) {}
@@ -110,26 +132,36 @@ PreferencesStore::PreferencesStore(fs::path path, MessageSink sink)
     if (first.failure == Failure::None) return;
     CloseDatabase();
     if (first.failure == Failure::Unreachable) {
-        Report("Preferences: cannot open " + path_.string() + " (" + first.reason +
-               "); settings will not be saved this run.");
-        return;
+        // A file that cannot be written can usually still be read: the player keeps seeing what was saved.
+        OpenOutcome read = LoadReadOnly();
+        if (read.failure == Failure::None) {
+            Report("Preferences: cannot write to " + path_.string() + " (" + first.reason +
+                   "); the saved settings were loaded, but changes will not be saved this run.");
+            return;
+        }
+        if (read.failure == Failure::Unreachable) {
+            Report("Preferences: cannot open " + path_.string() + " (" + first.reason +
+                   "); settings will not be saved this run.");
+            return;
+        }
+        first = read;
     }
 
     std::string error;
     fs::path aside = SetAside(error);
     if (aside.empty()) {
-        Report("Preferences: " + path_.string() + " is damaged (" + first.reason +
+        Report("Preferences: " + path_.string() + " cannot be used (" + first.reason +
                ") and could not be moved aside (" + error + "); settings will not be saved this run.");
         return;
     }
     OpenOutcome second = OpenDatabase();
     if (second.failure == Failure::None) {
-        Report("Preferences: " + path_.string() + " was damaged (" + first.reason + "); it was moved to " +
-               aside.string() + " and a fresh preferences file was created.");
+        Report("Preferences: " + path_.string() + " could not be used (" + first.reason +
+               "); it was moved to " + aside.string() + " and a fresh preferences file was created.");
         return;
     }
     CloseDatabase();
-    Report("Preferences: " + path_.string() + " was damaged (" + first.reason + "); it was moved to " +
+    Report("Preferences: " + path_.string() + " could not be used (" + first.reason + "); it was moved to " +
            aside.string() + " but a fresh file could not be created (" + second.reason +
            "); settings will not be saved this run.");
 }
@@ -143,14 +175,36 @@ PreferencesStore::~PreferencesStore() {
     CloseDatabase();
 }
 
-PreferencesStore::OpenOutcome PreferencesStore::Failed(sqlite3* db, int rc) {
+PreferencesStore::OpenOutcome PreferencesStore::Failed(sqlite3* db, int rc) const {
     // Only SQLite's own verdict of corruption counts as damage; anything else (locked by another copy of the
     // game, I/O error) leaves the file alone.
-    return {IsDamageCode(rc) ? Failure::Damaged : Failure::Unreachable,
-            db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    if (IsDamageCode(rc)) return {Failure::Damaged, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    if ((rc & 0xff) == SQLITE_READONLY) {
+        if (std::string why = UnwritableReason(); !why.empty()) return {Failure::Unreachable, why};
+    }
+    return {Failure::Unreachable, Describe(db, rc)};
 }
 
-PreferencesStore::OpenOutcome PreferencesStore::Verify(sqlite3* db, bool& tableExists) {
+std::string PreferencesStore::Describe(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // SQLite says "disk I/O error" for a full disk or a file-size limit; the system's word is clearer.
+    if (int code = db ? sqlite3_system_errno(db) : 0; code != 0)
+        text += ": " + std::error_code(code, std::generic_category()).message();
+    return text;
+}
+
+std::string PreferencesStore::UnwritableReason() const {
+    if (Exists(path_) && !Writable(path_)) return "the file is read-only";
+    for (const char* companion : kCompanions) {
+        const fs::path file = WithSuffix(path_, companion);
+        if (Exists(file) && !Writable(file)) return file.string() + " is read-only";
+    }
+    const fs::path folder = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+    if (!Writable(folder)) return "the folder " + folder.string() + " is read-only";
+    return {};
+}
+
+PreferencesStore::OpenOutcome PreferencesStore::Verify(sqlite3* db, bool& tableExists) const {
     // The first statement reads the header: a file that is not a database fails here.
     std::vector<std::string> rows;
     if (int rc = Query(db, "PRAGMA quick_check", &rows); rc != SQLITE_OK) return Failed(db, rc);
@@ -165,7 +219,18 @@ PreferencesStore::OpenOutcome PreferencesStore::Verify(sqlite3* db, bool& tableE
         return Failed(db, rc);
     }
     tableExists = !rows.empty();
-    if (!tableExists) return {};
+    if (!tableExists) {
+        // Only an empty database is ours to fill; one with other tables belongs to another program and must
+        // not be adopted (switching it to WAL alone would change its file).
+        rows.clear();
+        if (int rc = Query(db, "SELECT name FROM sqlite_master LIMIT 3", &rows); rc != SQLITE_OK)
+            return Failed(db, rc);
+        if (rows.empty()) return {};
+        std::string names;
+        for (const std::string& name : rows) names += (names.empty() ? "" : ", ") + name;
+        return {Failure::Damaged,
+                "another program's database, with the tables " + names + " and no preferences"};
+    }
     if (rows.size() != 1 || rows[0] != "table") return {Failure::Damaged, "preferences is not a table"};
 
     sqlite3_stmt* info = nullptr;
@@ -223,12 +288,16 @@ PreferencesStore::OpenOutcome PreferencesStore::OpenDatabase() {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Failed(db_, rc);
     // SQLite quietly falls back to read-only when the file cannot be written; nothing would be saved.
-    if (sqlite3_db_readonly(db_, "main") == 1) return {Failure::Unreachable, "the file is read-only"};
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        std::string why = UnwritableReason();
+        return {Failure::Unreachable, why.empty() ? std::string("the file is read-only") : why};
+    }
     // A second copy of the game holding the file waits this long before a write gives up.
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     bool tableExists = false;
     if (OpenOutcome verdict = Verify(db_, tableExists); verdict.failure != Failure::None) return verdict;
+    if (OpenOutcome probe = ProbeWrite(); probe.failure != Failure::None) return probe;
     // WAL survives a crash mid-write; NORMAL sync keeps it consistent on power loss at far less cost than
     // FULL, which matters when commits come every frame.
     if (int rc = Query(db_, "PRAGMA journal_mode=WAL"); rc != SQLITE_OK) return Failed(db_, rc);
@@ -248,14 +317,60 @@ PreferencesStore::OpenOutcome PreferencesStore::OpenDatabase() {
         if (int rc = sqlite3_prepare_v2(db_, sql, -1, target, nullptr); rc != SQLITE_OK)
             return Failed(db_, rc);
     }
-    return Load();
+    return LoadFrom(db_);
 }
 
-PreferencesStore::OpenOutcome PreferencesStore::Load() {
+PreferencesStore::OpenOutcome PreferencesStore::ProbeWrite() {
+    // A main file that can be written says nothing of its -shm: one left read-only (by a run as another
+    // user that crashed) fails every write. Taking the write lock finds that out now, so it is said once
+    // here rather than met by every commit. A copy of the game holding the lock is no reason to wait.
+    sqlite3_busy_timeout(db_, 0);
+    const int rc = Query(db_, "BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (rc == SQLITE_OK) {
+        Query(db_, "ROLLBACK");
+        return {};
+    }
+    if ((rc & 0xff) == SQLITE_READONLY) return Failed(db_, rc);
+    return {};  // busy: commits wait for the other copy and retry
+}
+
+PreferencesStore::OpenOutcome PreferencesStore::LoadReadOnly() {
+    std::error_code ec;
+    if (!fs::is_regular_file(path_, ec) || fs::file_size(path_, ec) == 0 || ec)
+        return {Failure::Unreachable, "no saved file"};
+    OpenOutcome outcome = ReadOnce(path_.string(), SQLITE_OPEN_READONLY);
+    // A read-only connection still needs a -wal and -shm beside the file, which a read-only or full folder
+    // cannot take. Without a write-ahead log holding changes the main file is the whole database, and it
+    // can be read as it stands.
+    const fs::path wal = WithSuffix(path_, "-wal");
+    const bool walHoldsChanges = Exists(wal) && fs::file_size(wal, ec) > 0 && !ec;
+    if (outcome.failure == Failure::Unreachable && !walHoldsChanges)
+        outcome = ReadOnce(ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    return outcome;
+}
+
+PreferencesStore::OpenOutcome PreferencesStore::ReadOnce(const std::string& name, int flags) {
+    sqlite3* db = nullptr;
+    OpenOutcome outcome;
+    if (int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
+        outcome = Failed(db, rc);
+    } else {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        bool tableExists = false;
+        outcome = Verify(db, tableExists);
+        if (outcome.failure == Failure::None && tableExists) outcome = LoadFrom(db);
+    }
+    sqlite3_close_v2(db);
+    if (outcome.failure != Failure::None) values_.clear();
+    return outcome;
+}
+
+PreferencesStore::OpenOutcome PreferencesStore::LoadFrom(sqlite3* db) {
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, int_value, real_value, text_value FROM preferences",
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, int_value, real_value, text_value FROM preferences",
                                 -1, &select, nullptr);
-    if (rc != SQLITE_OK) return Failed(db_, rc);
+    if (rc != SQLITE_OK) return Failed(db, rc);
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         if (sqlite3_column_type(select, 0) == SQLITE_NULL) continue;
         std::string key = ColumnText(select, 0);
@@ -284,7 +399,7 @@ PreferencesStore::OpenOutcome PreferencesStore::Load() {
         }
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return Failed(db_, rc);
+    if (rc != SQLITE_DONE) return Failed(db, rc);
     return {};
 }
 
@@ -405,7 +520,7 @@ void PreferencesStore::Commit() {
 
 bool PreferencesStore::WriteChanges(std::string& error) {
     auto fail = [&] {
-        error = sqlite3_errmsg(db_);
+        error = Describe(db_, SQLITE_ERROR);
         // Some errors (disk full, I/O) already roll the transaction back; only end one that is still open.
         if (!sqlite3_get_autocommit(db_)) Query(db_, "ROLLBACK");
         return false;

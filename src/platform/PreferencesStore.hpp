@@ -22,12 +22,15 @@ class PreferencesStore {
 public:
     // Opens (or creates) the database file at `path`. Never throws and never deletes a file:
     // - parent folders are created when missing;
-    // - a file that cannot be opened/created (read-only folder, etc.): one message through `sink`
-    //   saying what happened and that settings will not be saved this run; the store then works in memory.
-    // - a damaged file (not a database, failed `PRAGMA quick_check`, or a table of the wrong shape): the file
-    //   (and its -wal/-shm companions if present) is renamed aside to "<name>.damaged-YYYYMMDD-HHMMSS" (add
-    //   "-2", "-3"... if taken), one message names both paths, and a fresh empty database is created at
-    //   `path`.
+    // - a file that can be read but not written (read-only file, folder or -shm, full disk): its values are
+    //   loaded read-only, one message through `sink` says why and that changes will not be saved this run,
+    //   and the store then works in memory;
+    // - a file that cannot be opened or created at all: one message saying what happened and that settings
+    //   will not be saved this run; the store works in memory;
+    // - a damaged file (not a database, failed `PRAGMA quick_check`, a table of the wrong shape, or another
+    //   program's database with tables but no preferences): the file (and its -wal/-shm companions if
+    //   present) is renamed aside unchanged to "<name>.damaged-YYYYMMDD-HHMMSS" (add "-2", "-3"... if
+    //   taken), one message names both paths, and a fresh empty database is created at `path`.
     explicit PreferencesStore(std::filesystem::path path, MessageSink sink = {});
     // An in-memory store (tests, or no data folder at all).
     PreferencesStore();
@@ -68,10 +71,20 @@ private:
     // Opens path_, checks it and loads every row into values_; on failure the connection is left for
     // CloseDatabase() to release.
     OpenOutcome OpenDatabase();
-    OpenOutcome Load();
+    // Takes and drops the write lock, to find a file that reads but cannot be written.
+    OpenOutcome ProbeWrite();
+    // Loads the values of a file that cannot be written through a read-only connection that is closed
+    // again; values_ stays empty on failure.
+    OpenOutcome LoadReadOnly();
+    OpenOutcome ReadOnce(const std::string& name, int flags);
+    OpenOutcome LoadFrom(sqlite3* db);
     // Runs the integrity check and checks the table's shape; reads only.
-    static OpenOutcome Verify(sqlite3* db, bool& tableExists);
-    static OpenOutcome Failed(sqlite3* db, int rc);
+    OpenOutcome Verify(sqlite3* db, bool& tableExists) const;
+    OpenOutcome Failed(sqlite3* db, int rc) const;
+    // SQLite's message with the system's reason when there is one.
+    static std::string Describe(sqlite3* db, int rc);
+    // Which of the file, its companions or its folder cannot be written; empty if none.
+    std::string UnwritableReason() const;
     void CloseDatabase();
     // Renames the damaged file and its companions aside; returns the new path of the main file, or an
     // empty path with `error` filled in.

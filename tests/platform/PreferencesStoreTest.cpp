@@ -2,6 +2,7 @@
 // unreachable files, and failed writes.
 #include "platform/PreferencesStore.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -18,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.hpp"
+
 namespace verdel::platform {
 namespace {
 
@@ -31,6 +34,12 @@ std::string ReadBytes(const fs::path& path) {
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+fs::path WithSuffix(const fs::path& path, const char* suffix) {
+    fs::path result = path;
+    result += suffix;
+    return result;
 }
 
 // A second, raw connection to the file, as another copy of the game (or an inspector) would have.
@@ -233,6 +242,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      db.Exec("CREATE TABLE preferences (name TEXT, value BLOB)");
                                      db.Exec("INSERT INTO preferences VALUES ('key-0', x'00')");
                                  }},
+                      DamageCase{"AnotherProgramsDatabase",
+                                 [](const fs::path& file) {
+                                     RawDatabase db(file);
+                                     db.Exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)");
+                                     db.Exec("INSERT INTO notes (body) VALUES ('key-0')");
+                                 }},
                       DamageCase{"CutShort",
                                  [](const fs::path& file) {
                                      {
@@ -312,6 +327,112 @@ INSTANTIATE_TEST_SUITE_P(
                                           return folder / "preferences.sqlite";
                                       }}),
     [](const ::testing::TestParamInfo<UnreachableCase>& info) { return std::string(info.param.name); });
+
+// A file that can be read but not written. Each case makes the condition as root and opens the store in
+// a child: as the unprivileged user where permissions are the condition (root ignores them), or under a
+// file-size limit for a full disk.
+struct UnwritableCase {
+    const char* name;
+    void (*make)(const fs::path& folder, const fs::path& file);
+    bool (*inChild)();   // run in the child before the store opens
+    const char* reason;  // what the message must name
+    const char* player;  // the saved value the child must read
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+
+void CommitAndCrash(const fs::path& file) {
+    // Leaves the -wal with the last value and the -shm behind, as a run killed after a commit does.
+    testing::WaitForChild(testing::Fork([&] {
+                              auto* store = new PreferencesStore(file);  // never closed
+                              store->SetString("player", "after the crash");
+                              store->Commit();
+                              _exit(0);
+                          }),
+                          20);
+}
+
+class UnwritableFileTest : public PreferencesStoreTest,
+                           public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableFileTest, IsReadAndOneMessageSaysChangesWillNotBeSaved) {
+    const fs::path file = folder_ / "data" / "preferences.sqlite";
+    {
+        PreferencesStore store(file);
+        store.SetInt("score", 1200);
+        store.SetString("player", "Ōkami");
+    }
+    GetParam().make(file.parent_path(), file);
+    const std::string expectedPlayer = GetParam().player;
+    const std::string before = ReadBytes(file);
+
+    const testing::ChildReport child = testing::RunInChild([&] {
+        if (!GetParam().inChild()) return std::string("could not set up the child");
+        std::vector<std::string> messages;
+        PreferencesStore store(file, [&](const std::string& m) { messages.push_back(m); });
+        std::string report = std::string(store.IsPersistent() ? "persistent" : "in memory") + "\n" +
+                             std::to_string(store.GetInt("score")) + "\n" + store.GetString("player") + "\n";
+        store.SetInt("score", 5);
+        store.Commit();
+        store.SetInt("score", 6);
+        store.Commit();
+        for (const std::string& message : messages) report += message + "\n";
+        return report;
+    });
+    ASSERT_EQ(child.failure, "");
+    const std::vector<std::string> lines = child.Lines();
+    ASSERT_EQ(lines.size(), 4u) << child.text;  // one message
+    EXPECT_EQ(lines[0], "in memory");
+    EXPECT_EQ(lines[1], "1200");
+    EXPECT_EQ(lines[2], expectedPlayer);
+    EXPECT_THAT(lines[3], ::testing::HasSubstr(file.string()));
+    EXPECT_THAT(lines[3], ::testing::HasSubstr(GetParam().reason));
+    EXPECT_THAT(lines[3], ::testing::HasSubstr("changes will not be saved this run"));
+
+    EXPECT_TRUE(ReadBytes(file) == before) << "the unwritable file was changed";
+    PreferencesStore after(file, Sink());
+    EXPECT_EQ(after.GetInt("score"), 1200);
+    EXPECT_EQ(after.GetString("player"), expectedPlayer);
+    EXPECT_TRUE(messages_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unwritable, UnwritableFileTest,
+    ::testing::Values(
+        UnwritableCase{"ReadOnlyFile",
+                       [](const fs::path& folder, const fs::path& file) {
+                           fs::permissions(folder, fs::perms::all);
+                           fs::permissions(
+                               file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                       },
+                       testing::DropToNobody, "the file is read-only", "Ōkami"},
+        UnwritableCase{
+            "ReadOnlyFolder",
+            [](const fs::path& folder, const fs::path& file) {
+                fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+                fs::permissions(file, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                         fs::perms::others_exec));
+            },
+            testing::DropToNobody, "the folder", "Ōkami"},
+        // A -shm left read-only by a run as another user that was killed; the last value is in the -wal.
+        UnwritableCase{"ReadOnlySharedMemoryFile",
+                       [](const fs::path& folder, const fs::path& file) {
+                           CommitAndCrash(file);
+                           const auto readWrite = fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::group_write |
+                                                  fs::perms::others_read | fs::perms::others_write;
+                           fs::permissions(folder, fs::perms::all);
+                           fs::permissions(file, readWrite);
+                           fs::permissions(WithSuffix(file, "-wal"), readWrite);
+                           fs::permissions(WithSuffix(file, "-shm"), fs::perms::owner_read |
+                                                                         fs::perms::group_read |
+                                                                         fs::perms::others_read);
+                       },
+                       testing::DropToNobody, "-shm is read-only", "after the crash"},
+        UnwritableCase{"FullDisk", [](const fs::path&, const fs::path&) {},
+                       [] { return testing::LimitFileSize(0); }, "File too large", "Ōkami"}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesStoreTest, AFailedCommitIsReportedOnceKeepsTheValuesAndIsRetried) {
     const fs::path file = folder_ / "preferences.sqlite";

@@ -82,7 +82,7 @@ struct ScoreScene {
     explicit ScoreScene(const fs::path& database = {}, platform::MessageSink sink = {}) : engine(1) {
         if (!database.empty())
             engine.SetPreferences(std::make_unique<platform::PreferencesStore>(database, std::move(sink)));
-        engine.GetApplication().debugLog = [this](const std::string& line) { log.push_back(line); };
+        engine.GetApplication().debugSink = [this](const std::string& line) { log.push_back(line); };
         byTime = &engine.CreateObject("ScoresByTime")
                       .Add<ScoreVerdelMahjongTile>(
                           ScoreVerdelMahjongTile::Settings{.typeOfBoard = OrderType::ByTime});

@@ -59,14 +59,15 @@ bool AutoPlayer::GameOver() const {
     return board_.BoardStatus() == BoardStatus::Completed || board_.BoardStatus() == BoardStatus::Deadlocked;
 }
 
-std::string AutoPlayer::ResultLine() const {
+std::string AutoPlayer::ResultLine(std::uint64_t seed) const {
     const int remaining = board_.MahjongPiecesCount();
     const char* result = board_.BoardStatus() == BoardStatus::Completed    ? "Completed"
                          : board_.BoardStatus() == BoardStatus::Deadlocked ? "Deadlocked"
                                                                            : "Unfinished";
-    char line[160];
-    std::snprintf(line, sizeof line, "result=%s moves=%d removed=%d remaining=%d seconds=%.1f\n", result,
-                  game_.Moves(), 144 - remaining, remaining, static_cast<double>(board_.TimeLapsed()));
+    char line[192];
+    std::snprintf(line, sizeof line, "result=%s moves=%d removed=%d remaining=%d seconds=%.1f seed=%llu\n",
+                  result, game_.Moves(), 144 - remaining, remaining, static_cast<double>(board_.TimeLapsed()),
+                  static_cast<unsigned long long>(seed));
     return line;
 }
 

@@ -3,6 +3,7 @@
 // hint pair (refreshed by every removal) names the next one.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,8 +23,9 @@ public:
     std::optional<platform::Vec2> NextTouch();
     // True once the board is Completed or Deadlocked.
     bool GameOver() const;
-    // "result=Completed|Deadlocked moves=M removed=R remaining=T seconds=S", with a newline.
-    std::string ResultLine() const;
+    // "result=Completed|Deadlocked moves=M removed=R remaining=T seconds=S seed=N", with a newline: the
+    // deal's seed last, so the same game can be replayed with --seed N.
+    std::string ResultLine(std::uint64_t seed) const;
 
 private:
     // A free matching pair, by the hint pair when it is still on the board, else by looking for one.

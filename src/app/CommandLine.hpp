@@ -15,7 +15,9 @@ struct CommandLine {
     bool dumpBoard = false;
     bool autoplay = false;
     bool fast = false;
-    std::optional<std::uint64_t> seed;
+    // The deal's seed: the one given with --seed, else one drawn for this run, so that the result line can
+    // name it and the deal can be replayed.
+    std::uint64_t seed = 0;
     LayoutBoardManager::BoardTilingStyle style = LayoutBoardManager::BoardTilingStyle::Pyramid;
     std::string dataDir;
     int windowWidth = 540;
@@ -28,7 +30,8 @@ struct CommandLine {
 };
 
 // The outcome of parsing: run with `options`, or exit with `exitCode` after printing `output`
-// (help and version on stdout with code 0; one error line on stderr with code 2).
+// (help and version on stdout with code 0; one error line in plain words on stderr with code 2, for a bad
+// value and for flags that cannot act together or alone).
 struct ParseResult {
     CommandLine options;
     std::optional<int> exitCode;

@@ -62,7 +62,7 @@ void DumpBoard(const LayoutBoardManager& board, std::ostream& out) {
 }
 
 int Autoplay(platform::Engine& engine, platform::HeadlessBackend& backend,
-             const scene::GameSceneHandles& handles, std::ostream& out) {
+             const scene::GameSceneHandles& handles, std::uint64_t seed, std::ostream& out) {
     AutoPlayer player(*handles.board, *handles.game, *handles.camera);
     // Each touch takes two frames (begin, end); a game has at most 72 pairs, so 144 touches and a few spare.
     constexpr int kMaxTouches = 400;
@@ -73,7 +73,7 @@ int Autoplay(platform::Engine& engine, platform::HeadlessBackend& backend,
         backend.RunFrames(engine, 2);
     }
     backend.RunFrames(engine, 1);  // the end-of-game reaction comes in the frame after the last removal
-    out << player.ResultLine();
+    out << player.ResultLine(seed);
     if (!player.GameOver()) {
         engine.GetApplication().Report("verdel-mahjong: the game did not come to an end");
         return 1;
@@ -104,7 +104,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         return 1;
     }
     if (options.dumpBoard) DumpBoard(*handles.board, out);
-    if (options.autoplay) return Autoplay(engine, backend, handles, out);
+    if (options.autoplay) return Autoplay(engine, backend, handles, options.seed, out);
     return 0;
 }
 

@@ -174,7 +174,7 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
             if (player->GameOver()) {
                 if (!endedAt) {
                     endedAt = now;
-                    out << player->ResultLine() << std::flush;
+                    out << player->ResultLine(options.seed) << std::flush;
                 }
                 // The demo leaves the final board on screen for a moment, then closes.
                 if (now - *endedAt > std::chrono::milliseconds(options.fast ? 300 : 2000)) break;

@@ -12,12 +12,17 @@ namespace verdel::scene {
 struct TileLook {
     std::vector<platform::Color> base{
         {0.42f, 0.45f, 0.44f, 1}, {0.07f, 0.38f, 0.30f, 1}, {0.85f, 0.45f, 0.05f, 1}};
+    // A highlighted face turns a deep gold, clearly darker than the ivory of a normal one (grey 0.70 against
+    // 0.95 on screen), so the highlight reads without colour: a light gold face, as bright as the ivory, was
+    // told apart only by its hue.
     std::vector<platform::Color> face{
-        {0.80f, 0.79f, 0.75f, 1}, {0.98f, 0.96f, 0.90f, 1}, {1.00f, 0.88f, 0.50f, 1}};
-    std::vector<platform::Color> faceGlow{{0, 0, 0, 1}, {0, 0, 0, 1}, {0.25f, 0.18f, 0.0f, 1}};
-    // The frame is invisible unless the tile is highlighted: then a thick, bright ring that reads without
-    // colour.
-    std::vector<platform::Color> frame{{1, 1, 1, 0}, {1, 1, 1, 0}, {1.00f, 0.78f, 0.10f, 1}};
+        {0.80f, 0.79f, 0.75f, 1}, {0.98f, 0.96f, 0.90f, 1}, {0.96f, 0.68f, 0.20f, 1}};
+    // No glow on any status: it would lift the highlighted face back to the ivory's brightness.
+    std::vector<platform::Color> faceGlow{{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+    // The frame is invisible unless the tile is highlighted: then a pale gold ring where a normal tile shows
+    // its dark green rim (grey 0.91 against 0.31), around the darker face. In greyscale a highlighted tile is
+    // a grey plate in a white ring, a normal one a white plate in a dark ring.
+    std::vector<platform::Color> frame{{1, 1, 1, 0}, {1, 1, 1, 0}, {1.00f, 0.92f, 0.50f, 1}};
 };
 
 }  // namespace verdel::scene

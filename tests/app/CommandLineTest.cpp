@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,11 +21,15 @@ struct GameRun {
     std::string err;
 };
 
-// Runs the game's binary with arguments (fixed strings from the tests), capturing stdout and stderr.
-GameRun RunGame(const std::string& arguments) {
+// Runs the game's binary with arguments (fixed strings from the tests), capturing stdout and stderr. A run
+// that has not ended after two minutes is stopped and gives exit code 124 (the failure names its arguments).
+// With `noDisplay`, a run that should have stopped at its arguments but goes on cannot open a window.
+GameRun RunGame(const std::string& arguments, bool noDisplay = false) {
     // One file per test process: ctest runs the tests side by side.
     const std::string errFile = ::testing::TempDir() + "verdel-stderr-" + std::to_string(getpid()) + ".txt";
-    const std::string command = std::string(VERDEL_BINARY) + " " + arguments + " 2>" + errFile;
+    const std::string command = std::string("timeout -k 5 120 ") +
+                                (noDisplay ? "env -u DISPLAY -u WAYLAND_DISPLAY " : "") + VERDEL_BINARY +
+                                " " + arguments + " 2>" + errFile;
     GameRun run{-1, {}, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -44,19 +49,98 @@ std::size_t Lines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-TEST(CommandLine, HelpVersionAndBadArguments) {
+// Words of the parser's own jargon that a player should never read.
+bool HasParserJargon(const std::string& text) {
+    for (const char* word :
+         {"ENUM", "TEXT", "INT", "UINT", "->", "{", "FAILED", "Check ", "required", "convert"})
+        if (text.find(word) != std::string::npos) return true;
+    return false;
+}
+
+TEST(CommandLine, HelpSpellsOutTheChoicesAndVersionIsTheBuilds) {
     const GameRun help = RunGame("--help");
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("--seed"), std::string::npos);
+    for (const char* choice :
+         {"--style pyramid|flat", "--seed N", "18446744073709551615", "--window WIDTHxHEIGHT",
+          "--renderer gpu|software", "--screenshot FILE.png", "--until-loaded", "--autoplay"})
+        EXPECT_NE(help.out.find(choice), std::string::npos) << choice << " in\n" << help.out;
+    EXPECT_FALSE(HasParserJargon(help.out)) << help.out;
     const GameRun version = RunGame("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_TRUE(std::regex_search(version.out, std::regex(R"(^verdel-mahjong \d+\.\d+\.\d+\n$)")));
-    for (const char* bad :
-         {"--bogus", "--style round --headless", "--seed nine --headless", "--window 10 --headless"}) {
-        const GameRun run = RunGame(bad);
-        EXPECT_EQ(run.code, 2) << bad;
-        EXPECT_EQ(Lines(run.err), 1u) << bad << ": " << run.err;
-        EXPECT_TRUE(run.out.empty()) << bad;
+}
+
+// Each bad command line: exit code 2, nothing on stdout, one line in plain words on stderr that says what was
+// wrong, and nothing done (no screenshot written).
+TEST(CommandLine, BadArgumentsGiveOnePlainLineAndExitTwo) {
+    const std::string shot = ::testing::TempDir() + "verdel-bad-args-" + std::to_string(getpid()) + ".png";
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--bogus", "no option \"--bogus\""},
+        {"stray", "unexpected argument \"stray\""},
+        {"--style round --headless", "--style is pyramid or flat, not \"round\""},
+        {"--headless=maybe", "--headless is a switch"},
+        // Seeds are plain decimal from 0 to 2^64-1.
+        {"--seed nine --headless", "--seed is a whole number from 0 to 18446744073709551615, not \"nine\""},
+        {"--seed -1 --headless", "not \"-1\""},
+        {"--seed 18446744073709551616 --headless", "not \"18446744073709551616\""},
+        {"--seed '' --headless", "not \"\""},
+        {"--seed ' 5' --headless", "not \" 5\""},
+        {"--seed +5 --headless", "not \"+5\""},
+        {"--seed 0x10 --headless", "not \"0x10\""},
+        {"--seed \"$(printf '1\\n2')\" --headless", "not \"1?2\""},
+        {"--seed", "--seed needs a value"},
+        {"--seed 1 --seed 2 --headless", "--seed is given more than once"},
+        {"--window 10", "--window is WIDTHxHEIGHT"},
+        {"--window 540x960x2", "--window is WIDTHxHEIGHT"},
+        {"--renderer vulkan", "--renderer is gpu or software"},
+        {"--screenshot " + shot + " --frames ten", "--frames is a whole number"},
+        // Empty names.
+        {"--data-dir '' --headless", "--data-dir needs a folder"},
+        {"--screenshot ''", "--screenshot needs a file name"},
+        {"--timing-log ''", "--timing-log needs a file name"},
+        // Flags that cannot act together or alone.
+        {"--headless --screenshot " + shot, "--headless draws nothing"},
+        {"--dump-board --screenshot " + shot, "--dump-board draws nothing"},
+        {"--screenshot " + shot + " --autoplay", "--autoplay"},
+        {"--screenshot " + shot + " --renderer gpu", "--renderer"},
+        {"--frames 5", "--frames only works with --screenshot"},
+        {"--until-loaded", "--until-loaded only works with --screenshot"},
+        {"--screenshot " + shot + " --frames 5 --until-loaded",
+         "--frames and --until-loaded cannot be used together"},
+        {"--headless --window 600x800", "--headless opens no window"},
+        {"--headless --renderer software", "--headless draws nothing, so --renderer"},
+        {"--dump-board --window 600x800", "--dump-board opens no window"},
+        {"--headless --autoplay --timing-log " + shot, "--timing-log"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = RunGame(c.arguments, true);
+        EXPECT_EQ(run.code, 2) << c.arguments;
+        EXPECT_TRUE(run.out.empty()) << c.arguments << ": " << run.out;
+        EXPECT_EQ(Lines(run.err), 1u) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("verdel-mahjong: ", 0), 0u) << c.arguments << ": " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_FALSE(HasParserJargon(run.err)) << c.arguments << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(shot)) << c.arguments << " wrote the screenshot";
+        std::filesystem::remove(shot);
+    }
+}
+
+// The board a seed deals, as a dump.
+std::string DealOf(const std::string& seed) {
+    return RunGame("--headless --fast --style pyramid --dump-board --seed " + seed).out;
+}
+
+TEST(CommandLine, SeedsAreDecimalOverTheWholeRange) {
+    EXPECT_EQ(DealOf("010"), DealOf("10")) << "a leading zero is not octal";
+    EXPECT_NE(DealOf("010"), DealOf("8"));
+    for (const char* seed : {"0", "18446744073709551615"}) {
+        const GameRun run = RunGame(std::string("--headless --fast --dump-board --seed ") + seed);
+        EXPECT_EQ(run.code, 0) << seed << ": " << run.err;
+        EXPECT_EQ(Lines(run.out), 144u) << seed;
     }
 }
 
@@ -77,21 +161,46 @@ TEST(CommandLine, BoardDumpIsOneLinePerTileAndTheSameSeedDealsTheSameBoard) {
     EXPECT_NE(flat.out.find("\n143 6 15 0 "), std::string::npos);
 }
 
+// "result=... seconds=S seed=N": the numbers of an autoplayed game's result line, or nothing.
+struct Result {
+    std::string result;
+    int moves = 0, removed = 0, remaining = 0;
+    std::string seed;
+};
+std::optional<Result> ParseResultLine(const std::string& out) {
+    std::smatch m;
+    if (!std::regex_match(
+            out, m,
+            std::regex(
+                R"(result=(Completed|Deadlocked) moves=(\d+) removed=(\d+) remaining=(\d+) seconds=[\d.]+ seed=(\d+)\n)")))
+        return std::nullopt;
+    return Result{m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), m[5]};
+}
+
 TEST(CommandLine, AutoplayPrintsTheResultLine) {
     for (const char* style : {"pyramid", "flat"}) {
         const GameRun run = RunGame(std::string("--headless --fast --seed 2 --autoplay --style ") + style);
         ASSERT_EQ(run.code, 0) << run.err;
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(
-            run.out, m,
-            std::regex(
-                R"(result=(Completed|Deadlocked) moves=(\d+) removed=(\d+) remaining=(\d+) seconds=[\d.]+\n)")))
-            << run.out;
-        const int removed = std::stoi(m[3]), remaining = std::stoi(m[4]);
-        EXPECT_EQ(removed + remaining, 144);
-        EXPECT_EQ(removed % 2, 0);
-        EXPECT_EQ(m[1] == "Completed", remaining == 0);
+        const auto result = ParseResultLine(run.out);
+        ASSERT_TRUE(result) << run.out;
+        EXPECT_EQ(result->removed + result->remaining, 144);
+        EXPECT_EQ(result->removed % 2, 0);
+        EXPECT_EQ(result->result == "Completed", result->remaining == 0);
+        EXPECT_EQ(result->seed, "2");
     }
+}
+
+// With no seed given the run draws one, and names it so the same game can be played again.
+TEST(CommandLine, AutoplayWithoutASeedNamesTheOneItDrewAndItReplaysTheGame) {
+    const GameRun first = RunGame("--headless --fast --autoplay");
+    ASSERT_EQ(first.code, 0) << first.err;
+    const auto drawn = ParseResultLine(first.out);
+    ASSERT_TRUE(drawn) << first.out;
+    const GameRun again = RunGame("--headless --fast --autoplay --seed " + drawn->seed);
+    EXPECT_EQ(again.out, first.out);
+    const GameRun other = RunGame("--headless --fast --autoplay");
+    ASSERT_TRUE(ParseResultLine(other.out)) << other.out;
+    EXPECT_NE(ParseResultLine(other.out)->seed, drawn->seed) << "each run without --seed deals anew";
 }
 
 }  // namespace

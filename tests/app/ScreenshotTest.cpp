@@ -49,23 +49,29 @@ struct Screen {
         engine.Frame(1.0 / 60);
         return window->Capture(engine);
     }
-    // Where the tile's face picture lies on the screen: the bounding box of its projected corners.
     struct Box {
         int x0, y0, x1, y1;
+        bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+        Box Grown(int by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
     };
-    Box FaceBox(const MahjongPiece& tile) {
-        const platform::SceneObject& engraving = *tile.Owner().Find("Face/Engraving");
-        const float w = (scene::kTileBody.x - scene::kFacePictureInset) / 2,
-                    h = (scene::kTileBody.y - scene::kFacePictureInset) / 2;
+    // Where a tile's quad (the part at `path`, inset by `inset` from the tile's front) lies on the screen:
+    // the bounding box of its projected corners.
+    Box QuadBox(const MahjongPiece& tile, const char* path, float inset) {
+        const platform::SceneObject& quad = *tile.Owner().Find(path);
+        const float w = (scene::kTileBody.x - inset) / 2, h = (scene::kTileBody.y - inset) / 2;
         Box box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
         for (const Vec3 corner : {Vec3{-w, -h, 0}, Vec3{w, -h, 0}, Vec3{-w, h, 0}, Vec3{w, h, 0}}) {
-            const Vec3 p = handles.camera->WorldToScreenPoint(engraving.TransformPoint(corner));
+            const Vec3 p = handles.camera->WorldToScreenPoint(quad.TransformPoint(corner));
             box.x0 = std::min(box.x0, static_cast<int>(p.x));
             box.y0 = std::min(box.y0, static_cast<int>(p.y));
             box.x1 = std::max(box.x1, static_cast<int>(p.x));
             box.y1 = std::max(box.y1, static_cast<int>(p.y));
         }
         return box;
+    }
+    // Where the tile's face picture lies on the screen.
+    Box FaceBox(const MahjongPiece& tile) {
+        return QuadBox(tile, "Face/Engraving", scene::kFacePictureInset);
     }
     // The most common colour in the box: the face plate around the picture.
     static Rgb Plate(const Texture& shot, Box box) {
@@ -177,6 +183,61 @@ TEST(Screenshot, FreeTilesShowTheirFacesHighlightsShowAndCoveredTilesAreHidden) 
         for (int x = underBox.x0; x < underBox.x1; ++x, ++area)
             hidden += Distance(Unpack(covered.At(x, y)), Unpack(uncovered.At(x, y)));
     EXPECT_GT(hidden / static_cast<float>(area), 0.05f) << "the covered tile's face shows through";
+}
+
+// Grey as a greyscale conversion sees it: the luma of the sRGB values (Rec. 709 weights), 0 to 1.
+float Luma(std::uint32_t p) {
+    const Rgb c = Unpack(p);
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// The most common grey among the pixels of `shot` inside `outer` and outside `inner`, in steps of 1/64: the
+// colour of that band, whatever ink, shading seams or neighbours' edges fall into it.
+float BandLuma(const Texture& shot, Screen::Box outer, Screen::Box inner) {
+    std::map<int, int> counts;
+    for (int y = outer.y0; y < outer.y1; ++y)
+        for (int x = outer.x0; x < outer.x1; ++x)
+            if (!inner.Contains(x, y)) ++counts[static_cast<int>(Luma(shot.At(x, y)) * 64)];
+    if (counts.empty()) return -1;
+    return static_cast<float>(std::max_element(counts.begin(), counts.end(),
+                                               [](auto& a, auto& b) { return a.second < b.second; })
+                                  ->first) /
+           64;
+}
+
+// Seen without colour, a highlighted tile must still stand out from a normal one: on both sides of the face
+// plate's outline, the rim outside it and the plate's own edge inside it, the grey changes clearly. (A light
+// rim alone, next to an ivory plate that keeps its brightness, reads as a plain tile with a thin border.)
+TEST(Screenshot, HighlightsReadInGreyscale) {
+    Screen screen;
+    ASSERT_TRUE(screen.window) << "no off-screen renderer";
+    const auto& tiles = screen.handles.board->Pieces();
+    // The top tile and a tile at the foot of the pyramid's bottom layer.
+    for (std::size_t index : {tiles.size() - 1, std::size_t{7}}) {
+        SCOPED_TRACE(::testing::Message() << "tile " << index);
+        MahjongPiece& tile = *tiles[index];
+        // One pixel kept clear of every outline, for the soft edges of the drawing.
+        const Screen::Box front = screen.QuadBox(tile, "Frame", 0).Grown(-1);
+        const Screen::Box plate = screen.QuadBox(tile, "Face", scene::kFacePlateInset);
+        const Screen::Box plateEdge = plate.Grown(-1);
+        const Screen::Box plateInside = plate.Grown(-std::max(3, (plate.x1 - plate.x0) / 6));
+        const Texture normal = screen.Shot();
+        tile.SetStatus(MahjongPiece::Status::Highlight);
+        const Texture lit = screen.Shot();
+        tile.SetStatus(MahjongPiece::Status::Normal);
+        ASSERT_TRUE(front.x0 >= 0 && front.y0 >= 0 && front.x1 <= normal.width && front.y1 <= normal.height);
+        ASSERT_GE(plateEdge.x0 - front.x0, 2) << "the rim is too thin to measure";
+
+        const float rimNormal = BandLuma(normal, front, plate.Grown(1));
+        const float rimLit = BandLuma(lit, front, plate.Grown(1));
+        const float plateNormal = BandLuma(normal, plateEdge, plateInside);
+        const float plateLit = BandLuma(lit, plateEdge, plateInside);
+        EXPECT_GT(std::abs(rimLit - rimNormal), 0.3f) << "rim grey " << rimNormal << " -> " << rimLit;
+        EXPECT_GT(std::abs(plateLit - plateNormal), 0.2f)
+            << "plate grey " << plateNormal << " -> " << plateLit;
+        // The rim and the plate of the highlighted tile are told apart too, so the outline shows as a ring.
+        EXPECT_GT(std::abs(rimLit - plateLit), 0.1f) << "rim " << rimLit << ", plate " << plateLit;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <optional>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "scene/Levels.hpp"
 
 namespace verdel::app {
 
@@ -41,18 +44,41 @@ std::optional<std::uint64_t> PlainNumber(std::string_view text, std::uint64_t ma
     return value;
 }
 
+// "101|102|103" and "101 Pyramid, 102 Open Field, ...": the levels, as the help and the errors name them.
+std::string LevelChoices(const char* separator) {
+    std::string text;
+    for (const scene::Level& level : scene::Levels())
+        text += (text.empty() ? "" : separator) + std::to_string(level.code);
+    return text;
+}
+
+std::string LevelNames() {
+    std::string text;
+    for (const scene::Level& level : scene::Levels())
+        text += (text.empty() ? "" : ", ") + std::to_string(level.code) + " " + level.name;
+    return text;
+}
+
 // The command line's raw values, checked and turned into a CommandLine by CheckValues.
 struct Given {
-    std::string style, seed, window, frames, renderer;
-    CLI::Option *styleOption = nullptr, *seedOption = nullptr, *windowOption = nullptr,
-                *framesOption = nullptr, *rendererOption = nullptr, *dataDirOption = nullptr,
-                *screenshotOption = nullptr, *timingLogOption = nullptr;
+    std::string level, style, seed, window, frames, renderer;
+    CLI::Option *levelOption = nullptr, *styleOption = nullptr, *seedOption = nullptr,
+                *windowOption = nullptr, *framesOption = nullptr, *rendererOption = nullptr,
+                *dataDirOption = nullptr, *screenshotOption = nullptr, *timingLogOption = nullptr;
 };
 
 bool Used(const CLI::Option* option) { return option->count() > 0; }
 
 // The values one by one: the first one that is wrong, in plain words, or nothing.
 std::optional<std::string> CheckValues(const Given& given, CommandLine& o) {
+    if (Used(given.levelOption)) {
+        const auto code = PlainNumber(given.level, 999);
+        if (!code || !scene::FindLevel(static_cast<std::int32_t>(*code)))
+            return "--level is " + LevelChoices(" or ") + ", not " + Quoted(given.level);
+        o.level = static_cast<std::int32_t>(*code);
+        o.levelGiven = true;
+    }
+    o.styleGiven = Used(given.styleOption);
     if (Used(given.styleOption)) {
         std::string style = given.style;
         std::transform(style.begin(), style.end(), style.begin(),
@@ -106,6 +132,27 @@ std::optional<std::string> CheckValues(const Given& given, CommandLine& o) {
 
 // Flags that cannot act together, or not alone: each would otherwise be silently ignored.
 std::optional<std::string> CheckCombinations(const Given& given, const CommandLine& o) {
+    if (o.printScores) {
+        // Printing the tables plays nothing and draws nothing: every other option but the data folder and
+        // the level would be ignored.
+        const std::pair<bool, const char*> ignored[] = {
+            {o.headless, "--headless"},
+            {o.dumpBoard, "--dump-board"},
+            {o.autoplay, "--autoplay"},
+            {o.fast, "--fast"},
+            {o.untilLoaded, "--until-loaded"},
+            {Used(given.styleOption), "--style"},
+            {Used(given.seedOption), "--seed"},
+            {Used(given.windowOption), "--window"},
+            {Used(given.rendererOption), "--renderer"},
+            {Used(given.screenshotOption), "--screenshot"},
+            {Used(given.framesOption), "--frames"},
+            {Used(given.timingLogOption), "--timing-log"},
+        };
+        for (const auto& [used, name] : ignored)
+            if (used)
+                return std::string("--print-scores only prints the score tables, so ") + name + " has no use";
+    }
     const bool screenshot = Used(given.screenshotOption);
     // A board dump runs headless too, so what a headless run ignores, a dump ignores as well.
     const char* headless = o.headless ? "--headless" : o.dumpBoard ? "--dump-board" : nullptr;
@@ -167,6 +214,8 @@ void AddOptions(CLI::App& cli, Given& given, CommandLine& o, const std::string& 
         cli.add_flag(name, on, help)->group(group);
     };
     const char *playing = "Playing", *batch = "Without a window", *shots = "Screenshots", *other = "Other";
+    given.levelOption = option("--level", given.level, LevelChoices("|").c_str(),
+                               "the level to play: " + LevelNames() + " (default 101)", playing);
     given.styleOption = option("--style", given.style, "pyramid|flat",
                                "the board: pyramid (six layers, the default) or flat (one)", playing);
     given.seedOption =
@@ -184,6 +233,8 @@ void AddOptions(CLI::App& cli, Given& given, CommandLine& o, const std::string& 
     flag("--fast", o.fast, "lay the tiles with no pause between them", playing);
     flag("--headless", o.headless, "run with no window, for --autoplay or --dump-board", batch);
     flag("--dump-board", o.dumpBoard, "lay and deal the board, print one line per tile, and exit", batch);
+    flag("--print-scores", o.printScores,
+         "print the best results kept (of --level, else of every level), one line per rank, and exit", batch);
     given.screenshotOption = option("--screenshot", o.screenshot, "FILE.png",
                                     "draw the board off-screen (no display needed), save it", shots);
     given.framesOption =

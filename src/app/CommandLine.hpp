@@ -15,6 +15,10 @@ struct CommandLine {
     bool dumpBoard = false;
     bool autoplay = false;
     bool fast = false;
+    bool printScores = false;  // print the score tables (of `level` when it was given) and exit
+    std::int32_t level = 101;  // the level played: its code names its score tables
+    bool levelGiven = false;
+    bool styleGiven = false;  // --style overrides the level's own tiling
     // The deal's seed: the one given with --seed, else one drawn for this run, so that the result line can
     // name it and the deal can be replayed.
     std::uint64_t seed = 0;

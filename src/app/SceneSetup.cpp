@@ -1,10 +1,16 @@
 #include "SceneSetup.hpp"
 
+#include "scene/Levels.hpp"
+
 namespace verdel::app {
 
 scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets::GameAssets& made) {
     scene::GameSceneOptions scene;
-    scene.style = options.style;
+    const scene::Level level = scene::FindLevel(options.level).value_or(scene::Levels().front());
+    scene.levelCode = level.code;
+    scene.levelName = level.name;
+    scene.style = options.styleGiven ? options.style : level.style;
+    scene.hintsDisplayDuration = level.hintsDisplayDuration;
     scene.tileCreateInterval = options.fast ? 0.0f : LayoutBoardManager::kDefaultTileCreateInterval;
     scene.faces = made.faces;
     scene.sndLaidPiece = made.sounds.tileLaid;
@@ -13,6 +19,9 @@ scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets
     scene.sndDeselect = made.sounds.deselected;
     scene.sndMatching = made.sounds.matched;
     scene.sndMismatched = made.sounds.mismatched;
+    scene.sndCompleted = made.sounds.completed;
+    scene.sndDeadLocked = made.sounds.deadlocked;
+    scene.music = made.sounds.music;
     return scene;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/HeadlessRun.hpp"
+#include "app/ScoreTablesPrint.hpp"
 #include "app/WindowRun.hpp"
 #include "platform/Application.hpp"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     const auto& options = parsed.options;
+    if (options.printScores) return verdel::app::PrintScores(options, std::cout);
     // A board dump is a batch job: it never needs a window.
     if (options.headless || options.dumpBoard) return verdel::app::RunHeadless(options, std::cout);
     return verdel::app::RunWindow(options, std::cout);

@@ -1,14 +1,36 @@
 #include "TileGameManager.hpp"
 
+#include <cstdio>
+#include <string>
+
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/NumberFormat.hpp"
 #include "platform/Physics.hpp"
+#include "ui/CommonUtility.hpp"
+#include "ui/UISettings.hpp"
 
 namespace verdel {
 
 using BoardStatus = LayoutBoardManager::BoardStatusValues;
 using Status = MahjongPiece::Status;
+
+namespace {
+
+// The local date and time as the score tables keep it: "yyyy/MM/dd HH:mm:ss".
+std::string DateTimeText(const platform::LocalDateTime& now) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    return text;
+}
+
+}  // namespace
+
+void TileGameManager::OnStart() {
+    UISettings::CheckAudioSetting(GetEngine(), true);
+    Initialize();
+}
 
 void TileGameManager::Initialize() {
     audsrc_ = GetComponent<platform::AudioSource>();
@@ -17,26 +39,80 @@ void TileGameManager::Initialize() {
     hintsOne_ = nullptr;
     hintsTwo_ = nullptr;
     numAttempts_ = 0;
+    completedShown_ = false;
+    deadlockedShown_ = false;
     firstLoaded_ = true;
     if (settings_.txtRemaining) settings_.txtRemaining->SetText("000");
     if (settings_.txtDuration) settings_.txtDuration->SetText("0");
     if (settings_.txtAttempts) settings_.txtAttempts->SetText("0");
-    if (settings_.btnRandomize) settings_.btnRandomize->SetInteractable(false);
-    if (settings_.btnHints) settings_.btnHints->SetInteractable(false);
+    for (const platform::Ref<platform::Button>* button :
+         {&settings_.btnNewGame, &settings_.btnRandomize, &settings_.btnHints})
+        if (*button) (*button)->SetInteractable(false);
+    for (const platform::Ref<MenuBase>* panel : {&settings_.mnuFailed, &settings_.mnuScoreBoard})
+        if (*panel) (*panel)->Show(false);
+    CommonUtility::DisableScreenDimming(GetEngine());
+    if (settings_.musicPlayer) settings_.musicPlayer->Stop();
 }
 
 void TileGameManager::OnFrame() {
     LayoutBoardManager* board = settings_.layoutBoardManager.get();
     if (!board) return;
-    if (board->BoardStatus() == BoardStatus::Loaded && firstLoaded_) {
-        firstLoaded_ = false;
-        if (settings_.btnRandomize) settings_.btnRandomize->SetInteractable(true);
-    }
+    if (board->BoardStatus() == BoardStatus::Loaded && firstLoaded_) FirstSightOfLoadedBoard();
     if (settings_.btnHints) settings_.btnHints->SetInteractable(board->BoardStatus() == BoardStatus::Playing);
-    const BoardStatus status = board->BoardStatus();
-    if (status != BoardStatus::Loaded && status != BoardStatus::Playing) return;
-    HandleTouch();
-    UpdateCounters();
+    switch (board->BoardStatus()) {
+        case BoardStatus::Loaded:
+        case BoardStatus::Playing:
+            HandleTouch();
+            UpdateCounters();
+            break;
+        case BoardStatus::Completed:
+            if (!completedShown_) ReactToCompletion();
+            break;
+        case BoardStatus::Deadlocked:
+            if (!deadlockedShown_) ReactToDeadlock();
+            break;
+        case BoardStatus::NotLoaded:
+            break;
+    }
+}
+
+void TileGameManager::FirstSightOfLoadedBoard() {
+    firstLoaded_ = false;
+    // The music comes back with each new board, unless the player had switched it off.
+    MusicListPlayer* music = settings_.musicPlayer.get();
+    if (music && UISettings::CheckMusicListPlayerSetting(GetEngine()) && !musicPaused_ && music->IsIdle())
+        music->SetCurrentMode(MusicListPlayer::Mode::Sequential);
+    if (settings_.btnRandomize) settings_.btnRandomize->SetInteractable(true);
+}
+
+void TileGameManager::ReactToCompletion() {
+    completedShown_ = true;
+    if (settings_.btnNewGame) settings_.btnNewGame->SetInteractable(true);
+    PlayOneShot(settings_.sndCompleted);
+    if (settings_.mnuScoreBoard) settings_.mnuScoreBoard->Show(true);
+    if (settings_.scoreBoardManager)
+        settings_.scoreBoardManager->SubmitNewScores(settings_.levelCode,
+                                                     settings_.layoutBoardManager->TimeLapsed(), numAttempts_,
+                                                     DateTimeText(GetEngine().GetTime().Now()), true);
+}
+
+void TileGameManager::ReactToDeadlock() {
+    deadlockedShown_ = true;
+    if (settings_.btnNewGame) settings_.btnNewGame->SetInteractable(true);
+    PlayOneShot(settings_.sndDeadLocked);
+    if (settings_.mnuFailed) settings_.mnuFailed->Show(true);
+}
+
+void TileGameManager::ReloadLevel() {
+    if (settings_.musicPlayer) musicPaused_ = settings_.musicPlayer->IsIdle();
+    Initialize();
+    if (settings_.imgHead) settings_.imgHead->ChooseAndApplyTexture();
+    if (settings_.layoutBoardManager) settings_.layoutBoardManager->Initialize();
+}
+
+void TileGameManager::QuitGame() {
+    CommonUtility::FollowSystemScreenDimming(GetEngine());
+    GetEngine().GetApplication().Quit();
 }
 
 void TileGameManager::HandleTouch() {

@@ -1,7 +1,9 @@
 // Runs a game on the game screen. Its frame step is the game's main loop: it turns a touch on a free tile
 // into a selection, compares two selected tiles and removes a matching pair, counts the moves, marks the
 // board completed or deadlocked, keeps the counters and the re-deal and hint buttons up to date, and shows a
-// hint pair for a short time on request.
+// hint pair for a short time on request. It reacts once to the end of a game (a sound, the score board with
+// the submitted result, or the failed panel, and the new-game button), carries the music across games,
+// starts new games and quits.
 #pragma once
 
 #include <cstdint>
@@ -15,41 +17,65 @@
 #include "platform/Ref.hpp"
 #include "platform/Routine.hpp"
 #include "platform/Text.hpp"
+#include "presentation/RandomizedTexture.hpp"
+#include "scores/ScoreBoardManager.hpp"
+#include "ui/MenuBase.hpp"
+#include "ui/MusicListPlayer.hpp"
 
 namespace verdel {
 
 class TileGameManager : public platform::ComponentOf<TileGameManager> {
 public:
     struct Settings {
-        platform::Ref<LayoutBoardManager> layoutBoardManager;
-        float hintsDisplayDuration = 1.0f;  // seconds of real time
-        platform::AudioClipPtr sndSelected;
-        platform::AudioClipPtr sndMatching;
-        platform::AudioClipPtr sndMismatched;
-        platform::AudioClipPtr sndDeselect;
+        std::int32_t levelCode = 101;  // the level a completed game's result is submitted under
+        platform::Ref<LayoutBoardManager> layoutBoardManager{};
+        platform::Ref<ScoreBoardManager> scoreBoardManager{};
+        float hintsDisplayDuration = 1.0f;           // seconds of real time
+        platform::Ref<RandomizedTexture> imgHead{};  // the head picture, changed at each new game
+        platform::Ref<MusicListPlayer> musicPlayer{};
+        platform::AudioClipPtr sndSelected{};
+        platform::AudioClipPtr sndMatching{};
+        platform::AudioClipPtr sndMismatched{};
+        platform::AudioClipPtr sndDeselect{};
+        platform::AudioClipPtr sndCompleted{};
+        platform::AudioClipPtr sndDeadLocked{};
+        platform::Ref<platform::Button> btnNewGame{};  // on once a game has ended
         platform::Ref<platform::Button>
-            btnRandomize;  // re-deal: on from the first loaded frame to the first move
-        platform::Ref<platform::Button> btnHints;  // on while playing
-        platform::Ref<platform::Text> txtRemaining;
-        platform::Ref<platform::Text> txtDuration;
-        platform::Ref<platform::Text> txtAttempts;
+            btnRandomize{};  // re-deal: on from the first loaded frame to the first move
+        platform::Ref<platform::Button> btnHints{};  // on while playing
+        platform::Ref<platform::Text> txtRemaining{};
+        platform::Ref<platform::Text> txtDuration{};
+        platform::Ref<platform::Text> txtAttempts{};
+        platform::Ref<MenuBase> mnuFailed{};      // shown on deadlock
+        platform::Ref<MenuBase> mnuScoreBoard{};  // shown on completion
     };
     TileGameManager() = default;
     explicit TileGameManager(Settings settings) : settings_(std::move(settings)) {}
 
     // Highlights the current hint pair for hintsDisplayDuration seconds of real time.
     void ShowHints();
+    // A new game: the music the player switched off stays off, the head picture changes, the counters reset
+    // and a new board is laid.
+    void ReloadLevel();
+    // Gives the screen's sleep back to the system and quits the application.
+    void QuitGame();
 
     std::int32_t Moves() const { return numAttempts_; }
     MahjongPiece* SelectedTile() const { return candidateOne_.get(); }
 
     void VisitLinks(platform::LinkVisitor& visit) override {
         visit(settings_.layoutBoardManager);
+        visit(settings_.scoreBoardManager);
+        visit(settings_.imgHead);
+        visit(settings_.musicPlayer);
+        visit(settings_.btnNewGame);
         visit(settings_.btnRandomize);
         visit(settings_.btnHints);
         visit(settings_.txtRemaining);
         visit(settings_.txtDuration);
         visit(settings_.txtAttempts);
+        visit(settings_.mnuFailed);
+        visit(settings_.mnuScoreBoard);
         visit(audsrc_);
         visit(candidateOne_);
         visit(candidateTwo_);
@@ -58,11 +84,14 @@ public:
     }
 
 protected:
-    void OnStart() override { Initialize(); }
+    void OnStart() override;
     void OnFrame() override;
 
 private:
     void Initialize();
+    void FirstSightOfLoadedBoard();
+    void ReactToCompletion();
+    void ReactToDeadlock();
     void HandleTouch();
     void UpdateCounters();
     void AddCandidate(MahjongPiece* candidate);
@@ -74,12 +103,15 @@ private:
 
     Settings settings_;
     platform::Ref<platform::AudioSource> audsrc_;
+    bool musicPaused_ = false;  // the music was off when the player started a new game: it stays off
     bool firstLoaded_ = true;
     platform::Ref<MahjongPiece> candidateOne_;
     platform::Ref<MahjongPiece> candidateTwo_;
     platform::Ref<MahjongPiece> hintsOne_;
     platform::Ref<MahjongPiece> hintsTwo_;
     std::int32_t numAttempts_ = 0;
+    bool completedShown_ = false;
+    bool deadlockedShown_ = false;
 };
 
 }  // namespace verdel

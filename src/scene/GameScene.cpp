@@ -151,20 +151,33 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
     });
 
     handles.hud = BuildHud(engine);
+    handles.scores = BuildScoreBoardPanel(engine, options.levelCode, options.levelName);
+    if (!options.music.empty()) {
+        SceneObject& music = engine.CreateObject("Music");
+        music.Add<platform::AudioSource>();
+        handles.music = music.Add<MusicListPlayer>(
+            MusicListPlayer::Settings{.musicClips = options.music, .mode = MusicListPlayer::Mode::Idle});
+    }
     SceneObject& controller = engine.CreateObject("Game");
     controller.Add<platform::AudioSource>();
     handles.game = controller.Add<TileGameManager>(TileGameManager::Settings{
+        .levelCode = options.levelCode,
         .layoutBoardManager = handles.board,
+        .scoreBoardManager = handles.scores.manager,
         .hintsDisplayDuration = options.hintsDisplayDuration,
+        .musicPlayer = handles.music,
         .sndSelected = options.sndSelected,
         .sndMatching = options.sndMatching,
         .sndMismatched = options.sndMismatched,
         .sndDeselect = options.sndDeselect,
+        .sndCompleted = options.sndCompleted,
+        .sndDeadLocked = options.sndDeadLocked,
         .btnRandomize = handles.hud.redeal,
         .btnHints = handles.hud.hint,
         .txtRemaining = handles.hud.remaining,
         .txtDuration = handles.hud.duration,
         .txtAttempts = handles.hud.moves,
+        .mnuScoreBoard = handles.scores.menu,
     });
     // The buttons' click callbacks, as a scene would configure them.
     handles.hud.hint->OnClick().Add([game = handles.game] {
@@ -177,7 +190,8 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
                                                           .board = handles.board,
                                                           .barShare = kHudBarShare,
                                                           .captions = handles.hud.captions,
-                                                          .values = handles.hud.values});
+                                                          .values = handles.hud.values,
+                                                          .panelTexts = handles.scores.texts});
     return handles;
 }
 

@@ -2,6 +2,8 @@
 // its face picture, status colours and collider), ready for Engine::LoadScene.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "assets/TileFaceArt.hpp"
@@ -12,7 +14,9 @@
 #include "platform/Engine.hpp"
 #include "platform/Texture.hpp"
 #include "scene/Hud.hpp"
+#include "scene/ScoreBoardPanel.hpp"
 #include "scene/TileLook.hpp"
+#include "ui/MusicListPlayer.hpp"
 
 namespace verdel::scene {
 
@@ -28,6 +32,8 @@ inline constexpr float kCameraPitchDeg = 7, kCameraYawDeg = 5;
 inline constexpr platform::Color kTableColor{0.05f, 0.16f, 0.13f, 1};
 
 struct GameSceneOptions {
+    std::int32_t levelCode = 101;  // the score tables the game's results go to
+    std::string levelName = "Pyramid";
     LayoutBoardManager::BoardTilingStyle style = LayoutBoardManager::BoardTilingStyle::Pyramid;
     float tileCreateInterval = LayoutBoardManager::kDefaultTileCreateInterval;
     std::vector<platform::TexturePtr> faces;  // the 42 tile faces, in the order of the image offsets below
@@ -38,6 +44,9 @@ struct GameSceneOptions {
     platform::AudioClipPtr sndDeselect;
     platform::AudioClipPtr sndMatching;
     platform::AudioClipPtr sndMismatched;
+    platform::AudioClipPtr sndCompleted;
+    platform::AudioClipPtr sndDeadLocked;
+    std::vector<platform::AudioClipPtr> music;  // the playlist; none, no music player
     float hintsDisplayDuration = 1.0f;
 };
 
@@ -55,7 +64,9 @@ struct GameSceneHandles {
     platform::Ref<platform::Camera> camera;
     platform::Ref<MahjongPiece> tileTemplate;
     platform::Ref<TileGameManager> game;
+    platform::Ref<MusicListPlayer> music;
     HudHandles hud;
+    ScoreBoardPanelHandles scores;
 };
 
 // The screen as it shows before the game scene is ready: the table and the empty HUD bars.

@@ -2,42 +2,12 @@
 
 #include "platform/Image.hpp"
 #include "platform/RectLayout.hpp"
+#include "scene/Widgets.hpp"
 
 namespace verdel::scene {
 
-using platform::Color;
 using platform::RectLayout;
 using platform::SceneObject;
-using platform::Vec2;
-
-namespace {
-
-constexpr Color kCaption{0.70f, 0.82f, 0.76f, 1};
-constexpr Color kValue{0.98f, 0.95f, 0.86f, 1};
-
-SceneObject& Panel(SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Color color) {
-    SceneObject& object = parent.CreateChild(name);
-    object.Add<RectLayout>(
-        RectLayout::Settings{.anchorMin = anchorMin, .anchorMax = anchorMax, .sizeDelta = {0, 0}});
-    object.Add<platform::Image>(
-        platform::Image::Settings{.sprite = {}, .color = color, .takesTouches = true});
-    return object;
-}
-
-platform::Text& Label(SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, const char* text,
-                      Color color, bool bold) {
-    SceneObject& object = parent.CreateChild(name);
-    object.Add<RectLayout>(
-        RectLayout::Settings{.anchorMin = anchorMin, .anchorMax = anchorMax, .sizeDelta = {0, 0}});
-    return object.Add<platform::Text>(platform::Text::Settings{
-        .text = text,
-        .color = color,
-        .fontSize = 20,
-        .alignment = {platform::HorizontalAlign::Center, platform::VerticalAlign::Middle},
-        .bold = bold});
-}
-
-}  // namespace
 
 void BuildHudBars(platform::Engine& engine) {
     SceneObject& root = engine.CreateObject("HUD");
@@ -60,8 +30,8 @@ HudHandles BuildHud(platform::Engine& engine) {
         cell.Add<RectLayout>(RectLayout::Settings{
             .anchorMin = {i / 3.0f, 0}, .anchorMax = {(i + 1) / 3.0f, 1}, .sizeDelta = {0, 0}});
         hud.captions.emplace_back(
-            Label(cell, "Caption", {0, 0.08f}, {1, 0.42f}, captions[i], kCaption, false));
-        *values[i] = Label(cell, "Value", {0, 0.38f}, {1, 0.95f}, initial[i], kValue, true);
+            Label(cell, "Caption", {0, 0.08f}, {1, 0.42f}, captions[i], kCaptionColor, false));
+        *values[i] = Label(cell, "Value", {0, 0.38f}, {1, 0.95f}, initial[i], kValueColor, true);
         hud.values.push_back(*values[i]);
     }
 
@@ -77,7 +47,7 @@ HudHandles BuildHud(platform::Engine& engine) {
                                        .colors = {.normal = {0.13f, 0.50f, 0.38f, 1},
                                                   .pressed = {0.08f, 0.34f, 0.26f, 1},
                                                   .disabled = {0.22f, 0.28f, 0.26f, 1}}});
-        hud.values.emplace_back(Label(object, "Label", {0, 0}, {1, 1}, buttonNames[i], kValue, true));
+        hud.values.emplace_back(Label(object, "Label", {0, 0}, {1, 1}, buttonNames[i], kValueColor, true));
     }
     return hud;
 }

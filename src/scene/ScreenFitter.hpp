@@ -20,6 +20,7 @@ public:
         float barShare = 0;  // share of the screen height each HUD bar takes, top and bottom
         std::vector<platform::Ref<platform::Text>> captions;
         std::vector<platform::Ref<platform::Text>> values;
+        std::vector<platform::Ref<platform::Text>> panelTexts;  // the panels' labels, smaller than the HUD's
     };
     ScreenFitter() = default;
     explicit ScreenFitter(Settings settings) : settings_(std::move(settings)) {}
@@ -32,6 +33,7 @@ public:
         visit(settings_.board);
         visit(settings_.captions);
         visit(settings_.values);
+        visit(settings_.panelTexts);
     }
 
 protected:

@@ -115,6 +115,12 @@ TEST(CommandLine, BadArgumentsGiveOnePlainLineAndExitTwo) {
         {"--headless --renderer software", "--headless draws nothing, so --renderer"},
         {"--dump-board --window 600x800", "--dump-board opens no window"},
         {"--headless --autoplay --timing-log " + shot, "--timing-log"},
+        // Levels are the three the game has.
+        {"--level 104 --headless", "--level is 101 or 102 or 103, not \"104\""},
+        {"--level pyramid --headless", "--level is 101 or 102 or 103"},
+        {"--print-scores --autoplay", "--print-scores only prints the score tables, so --autoplay"},
+        {"--print-scores --screenshot " + shot,
+         "--print-scores only prints the score tables, so --screenshot"},
     };
     for (const Case& c : cases) {
         const GameRun run = RunGame(c.arguments, true);
@@ -247,6 +253,38 @@ TEST(CommandLine, NoDisplayGivesOneClearLineAndExitOne) {
     const int status = pclose(pipe);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_EQ(output, "no display: run with a desktop session or use --headless\n");
+}
+
+// The best results are the player's for good: a game completed in one run is in the tables of the next, in
+// the level it was played in, and --print-scores shows them as the score stores write them.
+TEST(CommandLine, AResultOfOneRunIsKeptForTheNextAndPrinted) {
+    const std::string dir = ::testing::TempDir() + "verdel-scores-" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(RunGame("--print-scores --data-dir " + dir).out, "") << "an empty table prints nothing";
+    const GameRun played = RunGame("--headless --fast --autoplay --style flat --seed 5 --data-dir " + dir);
+    ASSERT_EQ(played.code, 0) << played.err;
+    std::smatch seconds;
+    ASSERT_TRUE(std::regex_search(played.out, seconds, std::regex(R"(seconds=([0-9.]+))"))) << played.out;
+    const GameRun second = RunGame("--headless --fast --autoplay --level 102 --seed 6 --data-dir " + dir);
+    ASSERT_EQ(second.code, 0) << second.err;
+
+    const GameRun all = RunGame("--print-scores --data-dir " + dir);
+    EXPECT_EQ(all.code, 0) << all.err;
+    EXPECT_EQ(Lines(all.out), 4u) << all.out;
+    const std::regex row(
+        R"(VerdelMahjongTile_ByTime_LVL0101_RNK01: \[([0-9.]+), 72, \d{4}/\d\d/\d\d \d\d:\d\d:\d\d\]\n)");
+    std::smatch kept;
+    ASSERT_TRUE(std::regex_search(all.out, kept, row)) << all.out;
+    EXPECT_NEAR(std::stod(kept[1]), std::stod(seconds[1]), 0.05) << "the time of the game played";
+    for (const char* key :
+         {"VerdelMahjongTile_ByMoves_LVL0101_RNK01: [", "VerdelMahjongTile_ByTime_LVL0102_RNK01: [",
+          "VerdelMahjongTile_ByMoves_LVL0102_RNK01: ["})
+        EXPECT_NE(all.out.find(key), std::string::npos) << key << " in\n" << all.out;
+
+    const GameRun one = RunGame("--print-scores --level 102 --data-dir " + dir);
+    EXPECT_EQ(Lines(one.out), 2u) << one.out;
+    EXPECT_EQ(one.out.find("LVL0101"), std::string::npos) << one.out;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "ScoreTablesPrint.hpp"
+
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "app/PreferencesLocation.hpp"
+#include "platform/Engine.hpp"
+#include "platform/NumberFormat.hpp"
+#include "scores/ScoreBoardManager.hpp"
+#include "scores/ScoreVerdelMahjongTile.hpp"
+
+namespace verdel::app {
+
+int PrintScores(const CommandLine& options, std::ostream& out) {
+    platform::Engine engine(options.seed);
+    engine.SetPreferences(OpenPreferences(options, true, engine.GetApplication()));
+    // The two stores the game scene keeps, loaded as its score board loads them.
+    const std::string levelKey = "_" + platform::FormatNumber("LVL{0:D4}", options.level) + "_";
+    for (const auto order :
+         {ScoreVerdelMahjongTile::OrderType::ByTime, ScoreVerdelMahjongTile::OrderType::ByMoves}) {
+        auto& store = engine.CreateObject("Scores").Add<ScoreVerdelMahjongTile>(
+            ScoreVerdelMahjongTile::Settings{.typeOfBoard = order});
+        store.SetNameID(ScoreBoardManager::Settings{}.nameID);
+        store.Load();
+        std::istringstream lines(store.ToString());
+        for (std::string line; std::getline(lines, line);)
+            if (!options.levelGiven || line.find(levelKey) != std::string::npos) out << line << '\n';
+    }
+    return 0;
+}
+
+}  // namespace verdel::app

@@ -195,7 +195,7 @@ void PlayLead(SoundSynth& synth, const PieceStyle& style, double start, double s
 
 int MusicComposer::PieceCount() { return static_cast<int>(std::size(kPieces)); }
 
-platform::AudioClipPtr MusicComposer::Compose(int index) {
+platform::AudioClipPtr MusicComposer::Compose(int index, Rendering rendering) {
     const PieceStyle& style = kPieces[std::clamp(index, 0, PieceCount() - 1)];
     Composer composer(style);
     Dice& dice = composer.GetDice();
@@ -293,7 +293,8 @@ platform::AudioClipPtr MusicComposer::Compose(int index) {
     }
 
     synth.Reverb(style.lead == Lead::Flute ? 0.45 : 0.32, 0.82, 0.45);
-    return synth.Finish(style.name, 0.85, 3.0, 0.075);
+    if (rendering == Rendering::InMemory) return synth.Finish(style.name, 0.85, 3.0, 0.075);
+    return synth.Stream(style.name, 0.85, 3.0, 0.075);
 }
 
 }  // namespace verdel::assets

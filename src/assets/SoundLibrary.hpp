@@ -18,15 +18,15 @@ struct SoundLibrary {
     platform::AudioClipPtr mismatched;          // a dull, short double thud
     platform::AudioClipPtr completed;           // a happy arpeggio fanfare, ~1.5 s
     platform::AudioClipPtr deadlocked;          // a gentle descending phrase, ~1.2 s
-    std::vector<platform::AudioClipPtr> music;  // the playlist, each piece a minute or more
+    std::vector<platform::AudioClipPtr> music;  // the playlist, each piece a minute or more, streamed
 };
 
 enum class MusicGeneration { Compose, Skip };
 
 // Makes every sound (44100 Hz mono, peaks below 0.9). The effects take about 10 ms in an optimised build.
 // With `Compose` the playlist is composed too, one thread per piece while this thread makes the effects:
-// about 100 ms more. `Skip` leaves the playlist empty, for runs without sound or when the playlist comes from
-// ComposeMusicInBackground.
+// about 250 ms more (each piece is rendered twice to measure its level, then kept as notes only). `Skip`
+// leaves the playlist empty, for runs without sound or when the playlist comes from ComposeMusicInBackground.
 SoundLibrary MakeSoundLibrary(MusicGeneration music = MusicGeneration::Compose);
 
 // Starts composing the playlist on background threads and returns at once; the future holds the pieces,

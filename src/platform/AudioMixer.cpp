@@ -9,10 +9,6 @@ namespace {
 
 float SafeVolume(float volume) { return volume > 0 ? volume : 0; }  // NaN compares false
 
-std::size_t FrameCount(const AudioClip& clip) {
-    return clip.channels > 0 ? clip.samples.size() / static_cast<std::size_t>(clip.channels) : 0;
-}
-
 }  // namespace
 
 AudioMixer::VoiceId AudioMixer::Play(AudioClipPtr clip, float volume, bool loop, const void* owner,
@@ -20,10 +16,10 @@ AudioMixer::VoiceId AudioMixer::Play(AudioClipPtr clip, float volume, bool loop,
     if (!clip) return 0;
     history_.push_back({clip->name, clock_ ? clock_() : 0.0, oneShot});
     if (history_.size() > HistoryLimit) history_.erase(history_.begin());
-    if (FrameCount(*clip) == 0 || clip->sampleRate <= 0) return 0;
+    if (clip->FrameCount() == 0 || clip->sampleRate <= 0 || clip->channels <= 0) return 0;
     std::lock_guard lock(mutex_);
     const VoiceId id = nextId_++;
-    voices_.push_back({id, std::move(clip), 0.0, SafeVolume(volume), loop, owner, oneShot});
+    voices_.push_back({id, std::move(clip), 0.0, SafeVolume(volume), loop, owner, oneShot, nullptr});
     return id;
 }
 
@@ -66,12 +62,21 @@ std::size_t AudioMixer::VoiceCount() const {
 }
 
 bool AudioMixer::Step(Voice& voice, double frames) {
-    const double length = static_cast<double>(FrameCount(*voice.clip));
+    const double length = static_cast<double>(voice.clip->FrameCount());
     voice.position += frames;
     if (voice.position < length) return true;
     if (!voice.loop) return false;
     voice.position = std::fmod(voice.position, length);
     return true;
+}
+
+const float* AudioMixer::FrameOf(Voice& voice) {
+    const auto index = static_cast<std::size_t>(voice.position);
+    const AudioClip& clip = *voice.clip;
+    if (!clip.IsStreamed()) return &clip.samples[index * static_cast<std::size_t>(clip.channels)];
+    // Made on the first mix, so a voice that is only advanced (no device) never runs its stream.
+    if (!voice.reader) voice.reader = std::make_unique<AudioStreamReader>(clip);
+    return voice.reader->Frame(index);
 }
 
 void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
@@ -87,7 +92,7 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
         const double step = static_cast<double>(clip.sampleRate) / sampleRate;
         bool alive = true;
         for (int frame = 0; frame < frames && alive; ++frame) {
-            const float* source = &clip.samples[static_cast<std::size_t>(voice.position) * clipChannels];
+            const float* source = FrameOf(voice);
             float* target = out + static_cast<std::size_t>(frame) * channels;
             if (clipChannels == 1) {
                 for (int c = 0; c < channels; ++c) target[c] += source[0] * voice.volume;

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "AudioClip.hpp"
+#include "AudioStreamReader.hpp"
 
 namespace verdel::platform {
 
@@ -21,6 +23,7 @@ struct PlayedSound {
 
 // Voices are guarded by a mutex: a desktop backend calls Mix from the audio device's thread, everything else
 // runs on the main thread. The history is main-thread only (it is written by Play and read by tests).
+// A streamed clip is read inside Mix, under the mutex: its stream makes a block of about 23 ms at a time.
 class AudioMixer {
 public:
     using VoiceId = std::uint64_t;  // 0 is never a voice
@@ -71,7 +74,10 @@ private:
         bool loop;
         const void* owner;
         bool oneShot;
+        std::unique_ptr<AudioStreamReader> reader;  // a streamed clip's frames, from its first mix on
     };
+    // The samples of the voice's current frame.
+    static const float* FrameOf(Voice& voice);
     // Moves a voice `frames` clip frames on; false when it reached its end.
     static bool Step(Voice& voice, double frames);
 

@@ -6,7 +6,7 @@ namespace verdel {
 
 void MenuFailed::Show(bool tgt) {
     MenuBase::Show(tgt);
-    if (platform::Image* image = imgFailed_.get()) image->Owner().SetActive(tgt);
+    if (platform::Image* image = settings_.imgFailed.get()) image->Owner().SetActive(tgt);
 }
 
 }  // namespace verdel

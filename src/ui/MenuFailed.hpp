@@ -2,6 +2,8 @@
 // shown and hidden with it.
 #pragma once
 
+#include <utility>
+
 #include "platform/Image.hpp"
 #include "platform/Ref.hpp"
 #include "ui/MenuBase.hpp"
@@ -15,19 +17,20 @@ public:
         platform::Ref<platform::Image> imgFailed{};  // shown and hidden with the panel
     };
     MenuFailed() = default;
+    // The base part goes to MenuBase, which alone keeps the panel link.
     explicit MenuFailed(Settings settings)
-        : ComponentOf(std::move(settings.base)), imgFailed_(std::move(settings.imgFailed)) {}
+        : ComponentOf(std::exchange(settings.base, {})), settings_(std::move(settings)) {}
 
     // Shows or hides the panel, then the picture's object likewise.
     void Show(bool tgt) override;
 
     void VisitLinks(platform::LinkVisitor& visit) override {
         MenuBase::VisitLinks(visit);
-        visit(imgFailed_);
+        visit(settings_.imgFailed);
     }
 
 private:
-    platform::Ref<platform::Image> imgFailed_;
+    Settings settings_;
 };
 
 }  // namespace verdel

@@ -1,0 +1,26 @@
+#include "MenuAbout.hpp"
+
+#include "platform/Engine.hpp"
+
+namespace verdel {
+
+void MenuAbout::OnStart() {
+    if (platform::Text* label = settings_.txtTitle.get()) label->SetText(settings_.title);
+    if (platform::Text* label = settings_.txtContent.get()) label->SetText(settings_.multilineContent);
+    if (platform::Text* label = settings_.txtButton.get()) label->SetText(settings_.buttonText);
+}
+
+void MenuAbout::ShowMenu(bool tgt) {
+    if (IsShown() == tgt) return;
+    MenuUserInterface::ShowMenu(tgt);
+    platform::Time& time = GetEngine().GetTime();
+    if (tgt) {
+        originalTimeScale_ = time.TimeScale();
+        time.SetTimeScale(0);
+    } else if (originalTimeScale_ >= 0) {
+        // The saved scale is kept: a later hide without a show in between finds the panel already hidden.
+        time.SetTimeScale(originalTimeScale_);
+    }
+}
+
+}  // namespace verdel

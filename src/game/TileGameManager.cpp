@@ -27,6 +27,15 @@ std::string DateTimeText(const platform::LocalDateTime& now) {
 
 }  // namespace
 
+void TileGameManager::OnCreated() {
+    if (settings_.menuPaused) return;
+    // Touches on the board are taken only while the pause menu is hidden, and the back key opens it: a game
+    // screen without one cannot be played as it should, so it is refused rather than half run.
+    GetEngine().GetApplication().Report("the game screen has no pause menu; its game controller '" +
+                                        Owner().Name() + "' stays switched off");
+    SetEnabled(false);
+}
+
 void TileGameManager::OnStart() {
     UISettings::CheckAudioSetting(GetEngine(), true);
     Initialize();
@@ -48,13 +57,18 @@ void TileGameManager::Initialize() {
     for (const platform::Ref<platform::Button>* button :
          {&settings_.btnNewGame, &settings_.btnRandomize, &settings_.btnHints})
         if (*button) (*button)->SetInteractable(false);
-    for (const platform::Ref<MenuBase>* panel : {&settings_.mnuFailed, &settings_.mnuScoreBoard})
-        if (*panel) (*panel)->Show(false);
+    if (settings_.mnuFailed) settings_.mnuFailed->Show(false);
+    if (settings_.mnuScoreBoard) settings_.mnuScoreBoard->Show(false);
+    if (settings_.menuPaused) settings_.menuPaused->Show(false);
     CommonUtility::DisableScreenDimming(GetEngine());
     if (settings_.musicPlayer) settings_.musicPlayer->Stop();
 }
 
 void TileGameManager::OnFrame() {
+    if (GetEngine().GetInput().GetKey(platform::Key::Escape)) {
+        ShowPauseMenu();
+        return;
+    }
     LayoutBoardManager* board = settings_.layoutBoardManager.get();
     if (!board) return;
     if (board->BoardStatus() == BoardStatus::Loaded && firstLoaded_) FirstSightOfLoadedBoard();
@@ -62,7 +76,9 @@ void TileGameManager::OnFrame() {
     switch (board->BoardStatus()) {
         case BoardStatus::Loaded:
         case BoardStatus::Playing:
-            HandleTouch();
+            // The pause menu is the one link taken without a test: a controller without it is switched off
+            // when it is created.
+            if (!settings_.menuPaused->IsShown()) HandleTouch();
             UpdateCounters();
             break;
         case BoardStatus::Completed:
@@ -108,6 +124,10 @@ void TileGameManager::ReloadLevel() {
     Initialize();
     if (settings_.imgHead) settings_.imgHead->ChooseAndApplyTexture();
     if (settings_.layoutBoardManager) settings_.layoutBoardManager->Initialize();
+}
+
+void TileGameManager::ShowPauseMenu() {
+    if (settings_.menuPaused) settings_.menuPaused->Show(true);
 }
 
 void TileGameManager::QuitGame() {

@@ -20,6 +20,8 @@
 #include "presentation/RandomizedTexture.hpp"
 #include "scores/ScoreBoardManager.hpp"
 #include "ui/MenuBase.hpp"
+#include "ui/MenuFailed.hpp"
+#include "ui/MenuPaused.hpp"
 #include "ui/MusicListPlayer.hpp"
 
 namespace verdel {
@@ -46,8 +48,11 @@ public:
         platform::Ref<platform::Text> txtRemaining{};
         platform::Ref<platform::Text> txtDuration{};
         platform::Ref<platform::Text> txtAttempts{};
-        platform::Ref<MenuBase> mnuFailed{};      // shown on deadlock
+        platform::Ref<MenuFailed> mnuFailed{};    // shown on deadlock
         platform::Ref<MenuBase> mnuScoreBoard{};  // shown on completion
+        // The pause menu, which a game screen must have: a controller created without one reports it and
+        // stays switched off.
+        platform::Ref<MenuPaused> menuPaused{};
     };
     TileGameManager() = default;
     explicit TileGameManager(Settings settings) : settings_(std::move(settings)) {}
@@ -59,6 +64,8 @@ public:
     void ReloadLevel();
     // Gives the screen's sleep back to the system and quits the application.
     void QuitGame();
+    // Asks the pause menu to show (it keeps to its own delay between two requests).
+    void ShowPauseMenu();
 
     std::int32_t Moves() const { return numAttempts_; }
     MahjongPiece* SelectedTile() const { return candidateOne_.get(); }
@@ -76,6 +83,7 @@ public:
         visit(settings_.txtAttempts);
         visit(settings_.mnuFailed);
         visit(settings_.mnuScoreBoard);
+        visit(settings_.menuPaused);
         visit(audsrc_);
         visit(candidateOne_);
         visit(candidateTwo_);
@@ -84,6 +92,7 @@ public:
     }
 
 protected:
+    void OnCreated() override;
     void OnStart() override;
     void OnFrame() override;
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "GameFixture.hpp"
+#include "platform/NumberFormat.hpp"
 
 namespace verdel {
 namespace {
@@ -273,6 +274,61 @@ TEST(TileGameManager, StrayTouchesAreIgnoredSafely) {
     EXPECT_EQ(a->GetStatus(), Status::Highlight);
     EXPECT_EQ(b->GetStatus(), Status::Normal);
     EXPECT_EQ(game.Board().MahjongPiecesCount(), 144);
+}
+
+// The back key, held, asks the pause menu to show in every frame; the menu's own delay lets it toggle at most
+// once per half second of real time. While it shows, touches on the board do nothing and the clock runs on.
+TEST(TileGameManager, TheBackKeyOpensThePauseMenuWhichHoldsOffTouchesWhileTheClockRunsOn) {
+    PlayFixture game;
+    game.Frames(40);  // past the delay the start's hide request began
+    game.backend.PressKey(platform::Key::Escape);
+    game.Frames(1);
+    EXPECT_TRUE(game.pause->IsShown());
+    // Held for 1.5 s: the menu changes at most once per 0.5 s (it closes itself on the back key too), and no
+    // touch is taken in those frames, shown or not.
+    const auto [held, partner] = game.FreePair(true);
+    ASSERT_TRUE(held && partner);
+    int toggles = 0;
+    bool shown = true;
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame % 10 == 0) game.backend.TouchAt(game.ScreenPointOf(*held));
+        game.Frames(1);
+        if (game.pause->IsShown() != shown) ++toggles, shown = !shown;
+    }
+    EXPECT_LE(toggles, 3);
+    EXPECT_EQ(held->GetStatus(), Status::Normal) << "no touch is taken while the back key is held";
+    game.backend.ReleaseKey(platform::Key::Escape);
+    game.Frames(40);
+    if (!game.pause->IsShown()) game.Game().ShowPauseMenu(), game.Frames(1);
+    ASSERT_TRUE(game.pause->IsShown());
+
+    const auto [one, two] = game.FreePair(true);
+    ASSERT_TRUE(one && two);
+    const float before = game.Board().TimeLapsed();
+    game.Touch(*one);
+    game.Release();
+    EXPECT_EQ(one->GetStatus(), Status::Normal) << "a touch while paused selects nothing";
+    EXPECT_EQ(game.Moves(), "0");
+    game.Frames(60);
+    EXPECT_GT(game.Board().TimeLapsed(), before + 0.9f) << "the clock runs on";
+    EXPECT_EQ(game.Duration(), platform::FormatNumber("{0:F0}", game.Board().TimeLapsed()));
+}
+
+TEST(TileGameManager, AGameScreenWithoutAPauseMenuIsRefusedWithAClearMessage) {
+    std::vector<std::string> reports;
+    testing::GameFixture game({.board = {.style = Style::Flat, .interval = 0, .seed = 3}, .pauseMenu = false},
+                              [&](platform::Engine& engine) {
+                                  engine.GetApplication().reportSink = [&](const std::string& line) {
+                                      reports.push_back(line);
+                                  };
+                              });
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("no pause menu"), std::string::npos) << reports[0];
+    ASSERT_TRUE(game.RunUntilLoaded());
+    game.Frames(2);
+    EXPECT_EQ(game.Remaining(), "") << "the controller never ran";
+    game.Touch(*game.Tiles().front());
+    EXPECT_EQ(game.Tiles().front()->GetStatus(), Status::Normal);
 }
 
 }  // namespace

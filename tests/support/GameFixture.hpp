@@ -3,6 +3,7 @@
 // wires them) and a TileGameManager, built from the game, board, presentation and engine layers alone.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "BoardFixture.hpp"
@@ -21,16 +22,30 @@ struct GameOptions {
     platform::AudioClipPtr sndMatching{};
     platform::AudioClipPtr sndMismatched{};
     platform::AudioClipPtr sndDeselect{};
+    bool pauseMenu = true;  // a game screen without one is refused
 };
 
 struct GameFixture : BoardFixture {
-    explicit GameFixture(GameOptions settings = {}) : BoardFixture(settings.board) {
+    // `prepare` runs on the engine before the game's widgets and controller are made (to catch reports).
+    explicit GameFixture(GameOptions settings = {},
+                         const std::function<void(platform::Engine&)>& prepare = {})
+        : BoardFixture(settings.board) {
+        if (prepare) prepare(engine);
         platform::SceneObject& hud = engine.CreateObject("HUD");
         remaining = Label(hud, "Tiles", 0);
         duration = Label(hud, "Time", 1);
         moves = Label(hud, "Moves", 2);
         hint = MakeButton(hud, "Hint", 0);
         redeal = MakeButton(hud, "Re-deal", 1);
+        if (settings.pauseMenu) {
+            // A panel in a corner that takes no touches: a touch on the board reaches the scene while the
+            // menu shows, so it is the controller that must leave it alone.
+            platform::SceneObject& panel = hud.CreateChild("Pause Menu");
+            panel.Add<platform::RectLayout>(platform::RectLayout::Settings{
+                .anchorMin = {0, 0}, .anchorMax = {0.1f, 0.05f}, .sizeDelta = {0, 0}});
+            pause = engine.CreateObject("Pause").Add<MenuPaused>(
+                MenuPaused::Settings{.base = {.panelMain = panel}});
+        }
         platform::SceneObject& controller = engine.CreateObject("Game");
         controller.Add<platform::AudioSource>();
         game = controller.Add<TileGameManager>(TileGameManager::Settings{
@@ -45,6 +60,7 @@ struct GameFixture : BoardFixture {
             .txtRemaining = remaining,
             .txtDuration = duration,
             .txtAttempts = moves,
+            .menuPaused = pause,
         });
         hint->OnClick().Add([game = game] {
             if (game) game->ShowHints();
@@ -62,6 +78,7 @@ struct GameFixture : BoardFixture {
     platform::Ref<TileGameManager> game;
     platform::Ref<platform::Text> remaining, duration, moves;
     platform::Ref<platform::Button> hint, redeal;
+    platform::Ref<MenuPaused> pause;
 
 private:
     // The labels sit in the strip above the board; they take no touches.

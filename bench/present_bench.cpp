@@ -32,9 +32,9 @@ enum class Change { Highlight, Label, Nothing, TwoFarApart };
 
 struct Board {
     Board(RendererKind kind, bool cache) : engine(1) {
-        std::string error;
-        backend = platform::SdlBackend::Create(
-            {.width = 540, .height = 960, .renderer = kind, .cacheScene = cache}, error);
+        backend =
+            platform::SdlBackend::Create({.width = 540, .height = 960, .renderer = kind, .cacheScene = cache})
+                .backend;
         if (!backend) return;
         backend->Attach(engine);
         backend->SetFonts(InstalledAssets().fonts);

@@ -105,15 +105,14 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
     });
     // The engine outlives the window, which detaches from it when it goes.
     platform::Engine engine(options.seed);
-    std::string error;
-    bool noDisplay = false;
-    std::unique_ptr<platform::SdlBackend> window =
-        platform::SdlBackend::Create(windowOptions, error, &noDisplay);
-    if (!window) {
-        engine.GetApplication().Report(noDisplay ? "no display: run with a desktop session or use --headless"
-                                                 : "verdel-mahjong: cannot open the window: " + error);
+    platform::SdlBackend::Opened opened = platform::SdlBackend::Create(windowOptions);
+    if (!opened) {
+        engine.GetApplication().Report(opened.failure == platform::WindowFailure::NoDisplay
+                                           ? "no display: run with a desktop session or use --headless"
+                                           : "verdel-mahjong: " + opened.reason);
         return 1;
     }
+    const std::unique_ptr<platform::SdlBackend> window = std::move(opened.backend);
     timing.Note("window-open");
     window->Attach(engine);
     if (!offscreen) {
@@ -146,7 +145,7 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
                 break;
         }
         engine.Frame(kFrameSeconds);  // one more, so the deal and the counters are on screen
-        if (!window->SaveScreenshot(engine, options.screenshot, error)) {
+        if (std::string error; !window->SaveScreenshot(engine, options.screenshot, error)) {
             engine.GetApplication().Report("verdel-mahjong: " + error);
             return 1;
         }

@@ -39,6 +39,18 @@ float Shade(Vec3 normal) {
     return std::min(1.0f, SceneMesher::kAmbient + (1 - SceneMesher::kAmbient) * diffuse);
 }
 
+// The colour of a face of this shade, with the material's glow added where it has one.
+Color Lit(const Material& material, Color base, float shade) {
+    Color color{base.r * shade, base.g * shade, base.b * shade, base.a};
+    if (material.IsKeywordEnabled("_EMISSION")) {
+        const Color glow = material.GetColor("_EmissionColor");
+        color.r += glow.r;
+        color.g += glow.g;
+        color.b += glow.b;
+    }
+    return color;
+}
+
 struct WorldTransform {
     Vec3 position;
     Quat rotation;
@@ -119,28 +131,71 @@ void SceneMesher::EnsureAtlas(const std::vector<int>& order, const Application& 
     }
 }
 
+struct SceneMesher::Projection {
+    Mat4 viewProjection;
+    float nearClip;
+    Vec3 eye;
+    float width, height;
+
+    Projection(const Camera& camera, const Screen& screen)
+        : viewProjection(camera.ProjectionMatrix() * camera.ViewMatrix()),
+          nearClip(camera.GetSettings().nearClip),
+          eye(camera.Owner().WorldPosition()),
+          width(static_cast<float>(screen.Width())),
+          height(static_cast<float>(screen.Height())) {}
+
+    // Projects four world corners; false when one lies on or behind the camera's plane.
+    bool Project(const Vec3 (&corners)[4], Vec2 (&screen)[4]) const {
+        for (int i = 0; i < 4; ++i) {
+            float w = 0;
+            const Vec3 ndc = viewProjection.TransformPoint(corners[i], &w);
+            if (!(w > nearClip * 0.5f)) return false;
+            screen[i] = {(ndc.x + 1) * 0.5f * width, (1 - ndc.y) * 0.5f * height};
+        }
+        return true;
+    }
+    // The face's outward world normal, or false when it is degenerate or turned away from the camera.
+    bool Facing(const Vec3 (&corners)[4], Vec3 orientation, Vec3& normal) const {
+        normal = Cross(corners[1] - corners[0], corners[3] - corners[0]);
+        const float length = Length(normal);
+        if (!(length > 1e-12f)) return false;
+        normal = normal / length;
+        if (Dot(normal, orientation) < 0) normal = -normal;
+        const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+        return Dot(normal, centre - eye) < 0;
+    }
+    // Whether the rectangle reaches onto the screen.
+    bool OnScreen(float minX, float minY, float maxX, float maxY) const {
+        return maxX >= 0 && minX <= width && maxY >= 0 && minY <= height;
+    }
+};
+
 void SceneMesher::Build(Engine& engine) {
+    Clear();
+    const Camera* camera = Camera::Main(engine);
+    background_ = camera ? camera->Background() : Color{0, 0, 0, 1};
+    background_.a = 1;
+    if (!camera) return;
+    for (std::size_t i = 0; i < engine.RootCount(); ++i) Collect(engine.Root(i), -1);
+    const std::vector<int> order = FarToNear(*camera);
+    EnsureAtlas(order, engine.GetApplication());
+    const Projection projection(*camera, engine.GetScreen());
+    for (int b : order) EmitBody(collected_[b], projection);
+}
+
+void SceneMesher::Clear() {
     vertices_.clear();
     indices_.clear();
     bodies_.clear();
     drawn_.clear();
     collected_.clear();
     bodyIndex_.clear();
-    const Camera* camera = Camera::Main(engine);
-    background_ = camera ? camera->Background() : Color{0, 0, 0, 1};
-    background_.a = 1;
-    if (!camera) return;
+}
 
-    for (std::size_t i = 0; i < engine.RootCount(); ++i) Collect(engine.Root(i), -1);
-
-    const Mat4 view = camera->ViewMatrix();
-    const Mat4 viewProjection = camera->ProjectionMatrix() * view;
-    const float nearClip = camera->GetSettings().nearClip;
-    const float farClip = camera->GetSettings().farClip;
-    const Vec3 eye = camera->Owner().WorldPosition();
-    const float width = static_cast<float>(engine.GetScreen().Width());
-    const float height = static_cast<float>(engine.GetScreen().Height());
-
+std::vector<int> SceneMesher::FarToNear(const Camera& camera) {
+    const Mat4 view = camera.ViewMatrix();
+    const float nearClip = camera.GetSettings().nearClip;
+    const float farClip = camera.GetSettings().farClip;
     std::vector<int> order;
     for (int b = 0; b < static_cast<int>(collected_.size()); ++b) {
         BodyInfo& body = collected_[b];
@@ -156,129 +211,113 @@ void SceneMesher::Build(Engine& engine) {
         if (x.depth != y.depth) return x.depth > y.depth;
         return x.lateral > y.lateral;
     });
-    EnsureAtlas(order, engine.GetApplication());
+    return order;
+}
 
-    // Projects four world corners; false when one lies on or behind the camera's plane.
-    auto project = [&](const Vec3(&corners)[4], Vec2(&screen)[4]) {
-        for (int i = 0; i < 4; ++i) {
-            float w = 0;
-            const Vec3 ndc = viewProjection.TransformPoint(corners[i], &w);
-            if (!(w > nearClip * 0.5f)) return false;
-            screen[i] = {(ndc.x + 1) * 0.5f * width, (1 - ndc.y) * 0.5f * height};
-        }
-        return true;
-    };
-    // The face's outward world normal, or false when it is degenerate or turned away from the camera.
-    auto facing = [&](const Vec3(&corners)[4], Vec3 orientation, Vec3& normal) {
-        normal = Cross(corners[1] - corners[0], corners[3] - corners[0]);
-        const float length = Length(normal);
-        if (!(length > 1e-12f)) return false;
-        normal = normal / length;
-        if (Dot(normal, orientation) < 0) normal = -normal;
-        const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        return Dot(normal, centre - eye) < 0;
-    };
-    auto emit = [&](const Vec2(&screen)[4], const Vec2(&uv)[4], Color color) {
-        const int first = static_cast<int>(vertices_.size());
-        for (int i = 0; i < 4; ++i)
-            vertices_.push_back(
-                {screen[i], ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a), uv[i]});
-        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
-    };
-    auto lit = [](const Material& material, Color base, float shade) {
-        Color color{base.r * shade, base.g * shade, base.b * shade, base.a};
-        if (material.IsKeywordEnabled("_EMISSION")) {
-            const Color glow = material.GetColor("_EmissionColor");
-            color.r += glow.r;
-            color.g += glow.g;
-            color.b += glow.b;
-        }
-        return color;
-    };
+void SceneMesher::EmitBody(const BodyInfo& body, const Projection& projection) {
+    bodyDrawn_.clear();
+    const std::size_t firstIndex = indices_.size(), firstVertex = vertices_.size();
+    EmitBoxes(body, projection);
+    EmitQuads(body, projection);
+    if (indices_.size() != firstIndex) FinishBody(body, firstIndex, firstVertex, projection);
+}
 
+void SceneMesher::EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color color) {
+    const int first = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back(
+            {screen[i], ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a), uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+}
+
+void SceneMesher::EmitBoxes(const BodyInfo& body, const Projection& projection) {
     const Vec2 white = atlas_.WhiteUv();
     const Vec2 whiteUv[4] = {white, white, white, white};
-    for (int b : order) {
-        const BodyInfo& body = collected_[b];
-        MeshBody out{body.object, 0, {}, indices_.size(), 0};
-        std::vector<const Renderer*>& bodyDrawn = bodyDrawn_;
-        bodyDrawn.clear();
-        const std::size_t firstVertex = vertices_.size();
-        for (const Renderer* box : body.boxes) {
-            const Material& material = box->GetMaterial();
-            const Color base = material.GetColor("_Color");
-            if (!(base.a > 0)) continue;
-            const WorldTransform transform = TransformOf(box->Owner());
-            const Vec3 half = box->Size() * 0.5f;
-            Vec3 corners[8];
-            for (int c = 0; c < 8; ++c)
-                corners[c] = transform.Apply(
-                    {c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z});
-            const std::size_t before = indices_.size();
-            for (int f = 0; f < 6; ++f) {
-                const Vec3 face[4] = {corners[kBoxFaces[f][0]], corners[kBoxFaces[f][1]],
-                                      corners[kBoxFaces[f][2]], corners[kBoxFaces[f][3]]};
-                Vec3 normal;
-                Vec2 screen[4];
-                if (!facing(face, transform.Facing(kBoxNormals[f]), normal) || !project(face, screen))
-                    continue;
-                emit(screen, whiteUv, lit(material, base, Shade(normal)));
-            }
-            if (indices_.size() != before) bodyDrawn.push_back(box);
-        }
-        for (const Renderer* quad : body.quads) {
-            const Material& material = quad->GetMaterial();
-            const TexturePtr& texture = material.MainTexture();
-            // Without a colour a textured quad shows its picture as it is; an untextured one is black.
-            const Color base = material.HasProperty("_Color")
-                                   ? material.GetColor("_Color")
-                                   : (texture ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
-            if (!(base.a > 0)) continue;
-            const WorldTransform transform = TransformOf(quad->Owner());
-            const float hx = quad->Size().x * 0.5f, hy = quad->Size().y * 0.5f;
-            // Top-left, top-right, bottom-right, bottom-left as the camera sees the quad's front.
-            const Vec3 corners[4] = {transform.Apply({-hx, hy, 0}), transform.Apply({hx, hy, 0}),
-                                     transform.Apply({hx, -hy, 0}), transform.Apply({-hx, -hy, 0})};
+    for (const Renderer* box : body.boxes) {
+        const Material& material = box->GetMaterial();
+        const Color base = material.GetColor("_Color");
+        if (!(base.a > 0)) continue;
+        const WorldTransform transform = TransformOf(box->Owner());
+        const Vec3 half = box->Size() * 0.5f;
+        Vec3 corners[8];
+        for (int c = 0; c < 8; ++c)
+            corners[c] = transform.Apply(
+                {c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z});
+        const std::size_t before = indices_.size();
+        for (int f = 0; f < 6; ++f) {
+            const Vec3 face[4] = {corners[kBoxFaces[f][0]], corners[kBoxFaces[f][1]],
+                                  corners[kBoxFaces[f][2]], corners[kBoxFaces[f][3]]};
             Vec3 normal;
             Vec2 screen[4];
-            if (!facing(corners, transform.Facing({0, 0, -1}), normal) || !project(corners, screen)) continue;
-            const TextureAtlas::Region* region = nullptr;
-            if (texture) {
-                const Vec2 top = screen[1] - screen[0], side = screen[3] - screen[0];
-                region = atlas_.Find(*texture, std::hypot(top.x, top.y), std::hypot(side.x, side.y));
-            }
-            bodyDrawn.push_back(quad);
-            if (region) {
-                const Vec2 uv[4] = {{region->u0, region->v0},
-                                    {region->u1, region->v0},
-                                    {region->u1, region->v1},
-                                    {region->u0, region->v1}};
-                emit(screen, uv, lit(material, base, Shade(normal)));
-            } else {
-                emit(screen, whiteUv, lit(material, base, Shade(normal)));
-            }
+            if (!projection.Facing(face, transform.Facing(kBoxNormals[f]), normal) ||
+                !projection.Project(face, screen))
+                continue;
+            EmitFace(screen, whiteUv, Lit(material, base, Shade(normal)));
         }
-        out.indexCount = indices_.size() - out.firstIndex;
-        if (out.indexCount == 0) continue;
-        StateHash hash;
-        float minX = vertices_[firstVertex].position.x, maxX = minX;
-        float minY = vertices_[firstVertex].position.y, maxY = minY;
-        for (std::size_t v = firstVertex; v < vertices_.size(); ++v) {
-            const MeshVertex& vertex = vertices_[v];
-            hash.Add(vertex.position).Add(vertex.uv);
-            hash.Add(static_cast<std::uint64_t>(vertex.r | vertex.g << 8 | vertex.b << 16 |
-                                                static_cast<std::uint32_t>(vertex.a) << 24));
-            minX = std::min(minX, vertex.position.x);
-            maxX = std::max(maxX, vertex.position.x);
-            minY = std::min(minY, vertex.position.y);
-            maxY = std::max(maxY, vertex.position.y);
-        }
-        out.hash = hash.Add(atlas_.Revision()).Value();
-        out.bounds = {minX, minY, maxX - minX, maxY - minY};
-        bodies_.push_back(out);
-        if (maxX >= 0 && minX <= width && maxY >= 0 && minY <= height)
-            drawn_.insert(drawn_.end(), bodyDrawn.begin(), bodyDrawn.end());
+        if (indices_.size() != before) bodyDrawn_.push_back(box);
     }
+}
+
+void SceneMesher::EmitQuads(const BodyInfo& body, const Projection& projection) {
+    const Vec2 white = atlas_.WhiteUv();
+    const Vec2 whiteUv[4] = {white, white, white, white};
+    for (const Renderer* quad : body.quads) {
+        const Material& material = quad->GetMaterial();
+        const TexturePtr& texture = material.MainTexture();
+        // Without a colour a textured quad shows its picture as it is; an untextured one is black.
+        const Color base = material.HasProperty("_Color") ? material.GetColor("_Color")
+                                                          : (texture ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
+        if (!(base.a > 0)) continue;
+        const WorldTransform transform = TransformOf(quad->Owner());
+        const float hx = quad->Size().x * 0.5f, hy = quad->Size().y * 0.5f;
+        // Top-left, top-right, bottom-right, bottom-left as the camera sees the quad's front.
+        const Vec3 corners[4] = {transform.Apply({-hx, hy, 0}), transform.Apply({hx, hy, 0}),
+                                 transform.Apply({hx, -hy, 0}), transform.Apply({-hx, -hy, 0})};
+        Vec3 normal;
+        Vec2 screen[4];
+        if (!projection.Facing(corners, transform.Facing({0, 0, -1}), normal) ||
+            !projection.Project(corners, screen))
+            continue;
+        const TextureAtlas::Region* region = nullptr;
+        if (texture) {
+            const Vec2 top = screen[1] - screen[0], side = screen[3] - screen[0];
+            region = atlas_.Find(*texture, std::hypot(top.x, top.y), std::hypot(side.x, side.y));
+        }
+        bodyDrawn_.push_back(quad);
+        if (region) {
+            const Vec2 uv[4] = {{region->u0, region->v0},
+                                {region->u1, region->v0},
+                                {region->u1, region->v1},
+                                {region->u0, region->v1}};
+            EmitFace(screen, uv, Lit(material, base, Shade(normal)));
+        } else {
+            EmitFace(screen, whiteUv, Lit(material, base, Shade(normal)));
+        }
+    }
+}
+
+void SceneMesher::FinishBody(const BodyInfo& body, std::size_t firstIndex, std::size_t firstVertex,
+                             const Projection& projection) {
+    StateHash hash;
+    float minX = vertices_[firstVertex].position.x, maxX = minX;
+    float minY = vertices_[firstVertex].position.y, maxY = minY;
+    for (std::size_t v = firstVertex; v < vertices_.size(); ++v) {
+        const MeshVertex& vertex = vertices_[v];
+        hash.Add(vertex.position).Add(vertex.uv);
+        hash.Add(static_cast<std::uint64_t>(vertex.r | vertex.g << 8 | vertex.b << 16 |
+                                            static_cast<std::uint32_t>(vertex.a) << 24));
+        minX = std::min(minX, vertex.position.x);
+        maxX = std::max(maxX, vertex.position.x);
+        minY = std::min(minY, vertex.position.y);
+        maxY = std::max(maxY, vertex.position.y);
+    }
+    bodies_.push_back({.object = body.object,
+                       .hash = hash.Add(atlas_.Revision()).Value(),
+                       .bounds = {minX, minY, maxX - minX, maxY - minY},
+                       .firstIndex = firstIndex,
+                       .indexCount = indices_.size() - firstIndex});
+    if (projection.OnScreen(minX, minY, maxX, maxY))
+        drawn_.insert(drawn_.end(), bodyDrawn_.begin(), bodyDrawn_.end());
 }
 
 }  // namespace verdel::platform

@@ -21,6 +21,7 @@
 namespace verdel::platform {
 
 class Application;
+class Camera;
 class Engine;
 class Renderer;
 class SceneObject;
@@ -74,9 +75,22 @@ private:
         float lateral;
         std::vector<const Renderer*> boxes, quads;
     };
+    // The main camera's view for one build: world points to screen pixels, and which faces it sees.
+    struct Projection;
+
+    void Clear();
     void Collect(const SceneObject& object, int colliderBody);
     int BodyOf(const SceneObject& object);
+    // The bodies in front of the camera, in drawing order (far to near, outer to inner).
+    std::vector<int> FarToNear(const Camera& camera);
     void EnsureAtlas(const std::vector<int>& order, const Application& application);
+    void EmitBody(const BodyInfo& body, const Projection& projection);
+    void EmitBoxes(const BodyInfo& body, const Projection& projection);
+    void EmitQuads(const BodyInfo& body, const Projection& projection);
+    void EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color color);
+    // Records the body whose triangles start at these indices: its hash, its bounds, whether it is drawn.
+    void FinishBody(const BodyInfo& body, std::size_t firstIndex, std::size_t firstVertex,
+                    const Projection& projection);
 
     TextureAtlas atlas_;
     int maxAtlasSize_ = 4096;

@@ -74,8 +74,36 @@ struct Item {
     bool placed = false;
 };
 
-// Shelf packing, tallest first; returns the height used, or -1 when a row does not fit the width.
-int Pack(std::vector<Item*>& byHeight, int atlasWidth) {
+// Every copy of every usable picture (each sqrt(2) smaller than the last), then the white area.
+std::vector<Item> EveryCopy(const std::vector<TexturePtr>& textures) {
+    std::vector<Item> items;
+    for (int t = 0; t < static_cast<int>(textures.size()); ++t) {
+        const Texture& texture = *textures[t];
+        if (texture.width <= 0 || texture.height <= 0 ||
+            texture.pixels.size() != static_cast<std::size_t>(texture.width) * texture.height)
+            continue;
+        for (int level = 0; level < kMaxLevels; ++level) {
+            const double scale = std::pow(2.0, -level / 2.0);
+            const int w = std::max(1, static_cast<int>(std::lround(texture.width * scale)));
+            const int h = std::max(1, static_cast<int>(std::lround(texture.height * scale)));
+            if (level > 0 && std::min(w, h) < kMinLevelSide) break;
+            items.push_back({t, level, w, h});
+        }
+    }
+    items.push_back({-1, 0, kWhiteSize, kWhiteSize});
+    return items;
+}
+
+std::vector<Item*> TallestFirst(std::vector<Item>& items) {
+    std::vector<Item*> byHeight;
+    for (Item& item : items) byHeight.push_back(&item);
+    std::stable_sort(byHeight.begin(), byHeight.end(),
+                     [](const Item* a, const Item* b) { return a->height > b->height; });
+    return byHeight;
+}
+
+// Shelf packing, in the given order; returns the height used, or -1 when a copy is wider than the atlas.
+int Pack(const std::vector<Item*>& byHeight, int atlasWidth) {
     int shelfY = 0, shelfHeight = 0, cursorX = 0;
     for (Item* item : byHeight) {
         const int w = item->width + 2 * kPadding, h = item->height + 2 * kPadding;
@@ -93,6 +121,78 @@ int Pack(std::vector<Item*>& byHeight, int atlasWidth) {
     return shelfY + shelfHeight;
 }
 
+// Too much for one texture: the copies in order as long as they fit, the rest left out. The height used.
+int PackWhatFits(const std::vector<Item*>& byHeight, int atlasWidth, int maxSize) {
+    int y = 0, shelfHeight = 0, x = 0;
+    for (Item* item : byHeight) {
+        const int w = item->width + 2 * kPadding, h = item->height + 2 * kPadding;
+        if (x + w > atlasWidth) {
+            y += shelfHeight;
+            shelfHeight = 0;
+            x = 0;
+        }
+        if (w > atlasWidth || y + h > maxSize) continue;
+        item->x = x + kPadding;
+        item->y = y + kPadding;
+        item->placed = true;
+        x += w;
+        shelfHeight = std::max(shelfHeight, h);
+    }
+    return std::min(maxSize, y + shelfHeight);
+}
+
+struct Layout {
+    int width = 64, height = 0;
+    bool allFit = true;
+};
+
+// Places every copy: the narrowest power-of-two width whose packing is no taller than wide (or the largest
+// allowed, keeping what fits).
+Layout Place(std::vector<Item>& items, int maxSize) {
+    const std::vector<Item*> byHeight = TallestFirst(items);
+    Layout layout;
+    int usedHeight = -1;
+    for (int width = 64; width <= maxSize; width *= 2) {
+        layout.width = width;
+        usedHeight = Pack(byHeight, width);
+        if (usedHeight >= 0 && usedHeight <= width) break;
+    }
+    if (usedHeight < 0 || usedHeight > maxSize) {
+        layout.allFit = false;
+        usedHeight = PackWhatFits(byHeight, layout.width, maxSize);
+    } else {
+        for (Item& item : items) item.placed = true;
+    }
+    layout.height = std::max(usedHeight, kWhiteSize + 2 * kPadding);
+    return layout;
+}
+
+// Which pictures the atlas holds: a picture whose largest copy was left out is left out altogether.
+std::vector<bool> PicturesKept(const std::vector<Item>& items, std::size_t pictures) {
+    std::vector<bool> keep(pictures, false);
+    for (const Item& item : items)
+        if (item.texture >= 0 && item.level == 0 && item.placed) keep[item.texture] = true;
+    return keep;
+}
+
+// The texels of one copy: the white area, the picture itself, or a smaller copy of it.
+std::vector<std::uint32_t> TexelsOf(const Item& item, const std::vector<TexturePtr>& textures) {
+    if (item.texture < 0)
+        return std::vector<std::uint32_t>(static_cast<std::size_t>(kWhiteSize) * kWhiteSize,
+                                          PackRgba(255, 255, 255, 255));
+    const Texture& source = *textures[item.texture];
+    return item.level == 0 ? source.pixels : Downscale(source, item.width, item.height);
+}
+
+// The copy and its padding, which repeats the nearest edge texel.
+void CopyPadded(const Item& item, const std::vector<std::uint32_t>& texels, Texture& atlas) {
+    for (int y = -kPadding; y < item.height + kPadding; ++y)
+        for (int x = -kPadding; x < item.width + kPadding; ++x) {
+            const int sx = std::clamp(x, 0, item.width - 1), sy = std::clamp(y, 0, item.height - 1);
+            atlas.At(item.x + x, item.y + y) = texels[static_cast<std::size_t>(sy) * item.width + sx];
+        }
+}
+
 }  // namespace
 
 TextureAtlas::TextureAtlas() { Rebuild({}, 64); }
@@ -103,105 +203,49 @@ bool TextureAtlas::Holds(const Texture& texture) const {
 }
 
 bool TextureAtlas::Rebuild(const std::vector<TexturePtr>& textures, int maxSize) {
-    maxSize = std::max(maxSize, 64);
-    // Every copy of every picture, then the white area.
-    std::vector<Item> items;
-    for (int t = 0; t < static_cast<int>(textures.size()); ++t) {
-        const Texture& texture = *textures[t];
-        if (texture.width <= 0 || texture.height <= 0 ||
-            texture.pixels.size() != static_cast<std::size_t>(texture.width) * texture.height)
-            continue;
-        for (int level = 0; level < kMaxLevels; ++level) {
-            const double scale = std::pow(2.0, -level / 2.0);
-            const int w = std::max(1, static_cast<int>(std::lround(texture.width * scale)));
-            const int h = std::max(1, static_cast<int>(std::lround(texture.height * scale)));
-            if (level > 0 && std::min(w, h) < kMinLevelSide) break;
-            items.push_back({t, level, w, h});
-        }
-    }
-    items.push_back({-1, 0, kWhiteSize, kWhiteSize});
+    std::vector<Item> items = EveryCopy(textures);
+    const Layout layout = Place(items, std::max(maxSize, 64));
+    const std::vector<bool> keep = PicturesKept(items, textures.size());
 
-    std::vector<Item*> byHeight;
-    for (Item& item : items) byHeight.push_back(&item);
-    std::stable_sort(byHeight.begin(), byHeight.end(),
-                     [](const Item* a, const Item* b) { return a->height > b->height; });
-    // The narrowest power-of-two width whose packing is no taller than wide (or the largest allowed).
-    int atlasWidth = 64, usedHeight = -1;
-    for (int width = 64; width <= maxSize; width *= 2) {
-        atlasWidth = width;
-        usedHeight = Pack(byHeight, width);
-        if (usedHeight >= 0 && usedHeight <= width) break;
-    }
-    bool allFit = true;
-    if (usedHeight < 0 || usedHeight > maxSize) {
-        // Too much for one texture: keep the pictures in order as long as they fit, drop the rest.
-        allFit = false;
-        int y = 0, shelfHeight = 0, x = 0;
-        for (Item* item : byHeight) {
-            const int w = item->width + 2 * kPadding, h = item->height + 2 * kPadding;
-            if (x + w > atlasWidth) {
-                y += shelfHeight;
-                shelfHeight = 0;
-                x = 0;
-            }
-            if (w > atlasWidth || y + h > maxSize) continue;
-            item->x = x + kPadding;
-            item->y = y + kPadding;
-            item->placed = true;
-            x += w;
-            shelfHeight = std::max(shelfHeight, h);
-        }
-        usedHeight = std::min(maxSize, y + shelfHeight);
-    } else {
-        for (Item& item : items) item.placed = true;
-    }
-    // A picture with its largest copy left out is left out altogether.
-    std::vector<bool> keep(textures.size(), false);
-    for (const Item& item : items)
-        if (item.texture >= 0 && item.level == 0 && item.placed) keep[item.texture] = true;
-
-    const int atlasHeight = std::max(usedHeight, kWhiteSize + 2 * kPadding);
-    Texture pixels("scene atlas", atlasWidth, atlasHeight, 0);
+    Texture pixels("scene atlas", layout.width, layout.height, 0);
     pixels.revision = ++rebuilds_;
-    std::unordered_map<const Texture*, Entry> entries;
-    for (Item& item : items) {
+    Entries entries;
+    for (const Item& item : items) {
         if (!item.placed || (item.texture >= 0 && !keep[item.texture])) continue;
-        std::vector<std::uint32_t> copy;
-        if (item.texture < 0) {
-            copy.assign(static_cast<std::size_t>(kWhiteSize) * kWhiteSize, PackRgba(255, 255, 255, 255));
-            whiteUv_ = {(item.x + kWhiteSize / 2.0f) / atlasWidth,
-                        (item.y + kWhiteSize / 2.0f) / atlasHeight};
-        } else {
-            const Texture& source = *textures[item.texture];
-            copy = item.level == 0 ? source.pixels : Downscale(source, item.width, item.height);
-        }
-        // The copy and its padding, which repeats the nearest edge texel.
-        for (int y = -kPadding; y < item.height + kPadding; ++y)
-            for (int x = -kPadding; x < item.width + kPadding; ++x) {
-                const int sx = std::clamp(x, 0, item.width - 1), sy = std::clamp(y, 0, item.height - 1);
-                pixels.At(item.x + x, item.y + y) = copy[static_cast<std::size_t>(sy) * item.width + sx];
-            }
-        if (item.texture < 0) continue;
-        Entry& entry = entries[textures[item.texture].get()];
-        entry.texture = textures[item.texture];
-        entry.revision = textures[item.texture]->revision;
-        if (entry.levels.size() <= static_cast<std::size_t>(item.level)) entry.levels.resize(item.level + 1);
-        entry.levels[item.level] = {static_cast<float>(item.x) / atlasWidth,
-                                    static_cast<float>(item.y) / atlasHeight,
-                                    static_cast<float>(item.x + item.width) / atlasWidth,
-                                    static_cast<float>(item.y + item.height) / atlasHeight,
-                                    item.width,
-                                    item.height};
+        CopyPadded(item, TexelsOf(item, textures), pixels);
+        const Region region{static_cast<float>(item.x) / layout.width,
+                            static_cast<float>(item.y) / layout.height,
+                            static_cast<float>(item.x + item.width) / layout.width,
+                            static_cast<float>(item.y + item.height) / layout.height,
+                            item.width,
+                            item.height};
+        if (item.texture < 0)
+            whiteUv_ = {(item.x + kWhiteSize / 2.0f) / layout.width,
+                        (item.y + kWhiteSize / 2.0f) / layout.height};
+        else
+            Record(entries, textures[item.texture], item.level, region);
     }
-    // A level left out cuts the chain there.
+    CutChainsAtHoles(entries);
+    pixels_ = std::move(pixels);
+    entries_ = std::move(entries);
+    return layout.allFit;
+}
+
+void TextureAtlas::Record(Entries& entries, const TexturePtr& texture, int level, const Region& region) {
+    Entry& entry = entries[texture.get()];
+    entry.texture = texture;
+    entry.revision = texture->revision;
+    if (entry.levels.size() <= static_cast<std::size_t>(level)) entry.levels.resize(level + 1);
+    entry.levels[level] = region;
+}
+
+void TextureAtlas::CutChainsAtHoles(Entries& entries) {
+    // A copy left out ends the chain of smaller copies there.
     for (auto& [texture, entry] : entries) {
         auto hole = std::find_if(entry.levels.begin(), entry.levels.end(),
                                  [](const Region& r) { return r.width == 0; });
         entry.levels.erase(hole, entry.levels.end());
     }
-    pixels_ = std::move(pixels);
-    entries_ = std::move(entries);
-    return allFit;
 }
 
 const TextureAtlas::Region* TextureAtlas::Find(const Texture& texture, float screenWidth,

@@ -49,9 +49,14 @@ private:
         std::vector<Region> levels;
     };
 
+    using Entries = std::unordered_map<const Texture*, Entry>;
+    // Notes where one copy of a picture lies.
+    static void Record(Entries& entries, const TexturePtr& texture, int level, const Region& region);
+    static void CutChainsAtHoles(Entries& entries);
+
     Texture pixels_;
     Vec2 whiteUv_{};
-    std::unordered_map<const Texture*, Entry> entries_;
+    Entries entries_;
     std::uint64_t rebuilds_ = 0;
 };
 

@@ -31,8 +31,7 @@ struct Screen {
     Screen() : engine(21) {
         platform::WindowOptions options;
         options.offscreen = true;
-        std::string error;
-        window = platform::SdlBackend::Create(options, error);
+        window = platform::SdlBackend::Create(options).backend;
         if (!window) return;
         window->Attach(engine);
         scene::GameSceneOptions scene;

@@ -31,9 +31,9 @@ int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + 
 class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        backend = SdlBackend::Create({.width = 540, .height = 960, .offscreen = true}, error);
-        ASSERT_TRUE(backend) << error;
+        SdlBackend::Opened opened = SdlBackend::Create({.width = 540, .height = 960, .offscreen = true});
+        ASSERT_TRUE(opened) << opened.reason;
+        backend = std::move(opened.backend);
         backend->Attach(engine);
         ASSERT_EQ(engine.GetScreen().Width(), 540);
         ASSERT_EQ(engine.GetScreen().Height(), 960);
@@ -243,6 +243,19 @@ protected:
     void OnBecameVisible() override { ++times; }
 };
 
+TEST_F(SdlBackendTest, PicturesAreUploadedAgainAfterTheRendererLostItsTextures) {
+    backend->Present(engine);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    Push(reset);
+    backend->Poll(engine);
+    // Nothing in the scene changed, yet the quad shows its picture again, and the box its colour.
+    const Texture frame = backend->Capture(engine);
+    EXPECT_LE(Distance(At(frame, ScreenOf({0.8f, 0, 0})), {0, 200, 0}), 10);
+    EXPECT_LE(Distance(At(frame, ScreenOf({1.6f, 0, 0})), {0, 0, 220}), 10);
+    EXPECT_LE(Distance(At(frame, ScreenOf({-1.2f, 0, -0.75f})), {230, 26, 26}), 6);
+}
+
 TEST_F(SdlBackendTest, ObjectsAreToldWhenTheirRendererComesOnTheScreen) {
     VisibilityProbe& seen = box->Owner().Add<VisibilityProbe>();
     SceneObject& behind = engine.CreateObject("Behind the camera");
@@ -363,6 +376,17 @@ TEST_F(SdlBackendTest, WaitingForAnEventKeepsItForThePoll) {
     backend->Poll(engine);
     ASSERT_EQ(engine.GetInput().TouchCount(), 1);
     EXPECT_EQ(engine.GetInput().Touches()[0].phase, TouchPhase::Began);
+}
+
+TEST_F(SdlBackendTest, AWindowToBeSeenFindsNoDisplayWhereOnlyAnOffScreenDriverRuns) {
+    // The video runs on SDL's dummy driver here (the fixture's window is off-screen), as it would when SDL
+    // fell back to its off-screen driver for a display that does not answer.
+    const SdlBackend::Opened opened = SdlBackend::Create({.offscreen = false});
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.failure, WindowFailure::NoDisplay);
+    EXPECT_NE(opened.reason.find("dummy"), std::string::npos) << opened.reason;
+    EXPECT_TRUE(SdlBackend::Create({.width = 64, .height = 64, .offscreen = true}))
+        << "an off-screen one opens";
 }
 
 TEST_F(SdlBackendTest, OnlyWebAndMailLinksAreOpened) {

@@ -11,7 +11,15 @@
 #include "platform/FontRasterizer.hpp"
 #include "platform/Texture.hpp"
 
+struct SDL_Rect;
+
 namespace verdel::platform {
+
+class SdlAudioDevice;
+class SdlEventPump;
+class SdlScenePainter;
+class SdlWidgetPainter;
+class SdlWindow;
 
 enum class RendererKind { Default, Gpu, Software };
 
@@ -28,12 +36,26 @@ struct WindowOptions {
     bool cacheScene = true;
 };
 
+// Why no window could be made.
+enum class WindowFailure {
+    NoDisplay,  // no display to open a window on (none named, none answering, or only an off-screen one)
+    CannotOpenWindow,  // the display refused the window
+    CannotDraw,        // no renderer could draw in it
+};
+
 class SdlBackend final : public InputSource, public Presenter {
 public:
-    // nullptr and `error` set when no window can be made; `noDisplay` (if given) tells whether the reason is
-    // that the video subsystem has no display to open a window on.
-    static std::unique_ptr<SdlBackend> Create(const WindowOptions& options, std::string& error,
-                                              bool* noDisplay = nullptr);
+    // What Create made: the backend, or why there is none (the kind, and SDL's reason in words).
+    struct Opened {
+        std::unique_ptr<SdlBackend> backend;
+        WindowFailure failure = WindowFailure::NoDisplay;  // when there is no backend
+        std::string reason;
+        explicit operator bool() const { return backend != nullptr; }
+    };
+
+    // Opens the window. Without `offscreen`, a video driver that shows nothing (SDL falls back to its
+    // off-screen one when the display named in DISPLAY does not answer) counts as no display.
+    static Opened Create(const WindowOptions& options);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -59,7 +81,8 @@ public:
     // an event is waiting. Never spins.
     bool WaitForEvent(double timeoutSeconds);
 
-    // Draws the current frame and writes it as a PNG file.
+    // Draws the current frame and writes it as a PNG file, whole or not at all (a file that could not be
+    // written completely is removed); false with the reason otherwise.
     bool SaveScreenshot(Engine& engine, const std::string& pngPath, std::string& error);
     // Draws the current frame and returns its pixels (drawable size).
     Texture Capture(Engine& engine);
@@ -74,9 +97,30 @@ public:
     std::uint32_t WindowId() const;
 
 private:
-    struct State;
-    explicit SdlBackend(std::unique_ptr<State> state);
-    std::unique_ptr<State> state_;
+    SdlBackend(std::unique_ptr<SdlWindow> window, const WindowOptions& options);
+    // Sets the Screen's size (drawable pixels) and density; the next Present draws the whole frame.
+    void ShowSize(Engine& engine);
+    // Draws the frame into the back buffer; with `windowClip`, only that part of it.
+    void DrawFrame(Engine& engine, std::uint64_t sceneRevision, const SDL_Rect* windowClip = nullptr);
+    void Presented(std::uint64_t sceneRevision, std::uint64_t widgetRevision);
+
+    // Declared in the order they are made; the window goes last.
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlEventPump> events_;
+    std::unique_ptr<SdlScenePainter> scene_;
+    std::unique_ptr<SdlWidgetPainter> widgets_;
+    std::unique_ptr<SdlAudioDevice> audio_;
+    Engine* engine_ = nullptr;
+
+    // The software renderer draws straight into the window's surface, which keeps its pixels between frames.
+    bool keepsBackBuffer_ = false;
+    bool minimised_ = false;
+    // What the last drawn frame showed, to skip frames where nothing changed.
+    bool drawnOnce_ = false;
+    bool forceRedraw_ = true;
+    std::uint64_t drawnScene_ = 0, drawnWidgets_ = 0;
+    double lastDrawMs_ = 0;
+    bool lastDrew_ = false;
 };
 
 }  // namespace verdel::platform

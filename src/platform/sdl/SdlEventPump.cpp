@@ -1,0 +1,139 @@
+#include "platform/sdl/SdlEventPump.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/SdlWindow.hpp"
+
+namespace verdel::platform {
+
+void SdlEventPump::Pump(const ChangeHandler& onChange) {
+    while (!waiting_.empty()) {
+        const SDL_Event event = waiting_.front();
+        waiting_.pop_front();
+        Handle(event, onChange);
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, onChange);
+}
+
+bool SdlEventPump::Wait(double timeoutSeconds) {
+    if (!waiting_.empty() || input_.Busy()) return true;
+    SDL_Event event;
+    const int ms = std::isfinite(timeoutSeconds)
+                       ? static_cast<int>(std::clamp(timeoutSeconds, 0.0, 3600.0) * 1000)
+                       : 3600 * 1000;
+    if (!SDL_WaitEventTimeout(&event, ms)) return false;
+    waiting_.push_back(event);
+    return true;
+}
+
+void SdlEventPump::Handle(const SDL_Event& event, const ChangeHandler& onChange) {
+    switch (event.type) {
+        case SDL_QUIT:
+            onChange(WindowChange::QuitAsked);
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindow(event.window, onChange);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            const Vec2 point =
+                window_.ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+            if (mouseDown_)
+                input_.Down(0, point);
+            else
+                input_.Up(0, point);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            input_.Move(
+                0, window_.ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleFinger(event.tfinger, event.type);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat) break;
+            // Escape, and the back key of devices that have one.
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+                input_.Key(Key::Escape, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            onChange(WindowChange::TexturesLost);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            onChange(WindowChange::TargetsLost);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlEventPump::HandleWindow(const SDL_WindowEvent& event, const ChangeHandler& onChange) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            onChange(WindowChange::QuitAsked);
+            break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            onChange(WindowChange::SizeChanged);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            onChange(WindowChange::Minimised);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            onChange(WindowChange::Restored);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            onChange(WindowChange::Exposed);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            LetGoOfEverything();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlEventPump::HandleFinger(const SDL_TouchFingerEvent& event, Uint32 type) {
+    const int id = FingerId(event.fingerId, type == SDL_FINGERDOWN);
+    if (id < 0) return;
+    const SdlWindow::Size size = window_.DrawableSize();
+    const Vec2 point{event.x * static_cast<float>(size.width), event.y * static_cast<float>(size.height)};
+    if (type == SDL_FINGERDOWN) {
+        input_.Down(id, point);
+    } else if (type == SDL_FINGERMOTION) {
+        input_.Move(id, point);
+    } else {
+        input_.Up(id, point);
+        fingers_.erase(event.fingerId);
+    }
+}
+
+int SdlEventPump::FingerId(SDL_FingerID finger, bool allocate) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+    if (!allocate) return -1;
+    int id = 1;  // 0 is the mouse
+    while (
+        std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& entry) { return entry.second == id; }))
+        ++id;
+    fingers_[finger] = id;
+    return id;
+}
+
+void SdlEventPump::LetGoOfEverything() {
+    input_.CancelAll();
+    mouseDown_ = false;
+    fingers_.clear();
+}
+
+}  // namespace verdel::platform

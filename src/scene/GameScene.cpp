@@ -94,7 +94,8 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
 }  // namespace
 
 void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect,
-                      float verticalShare) {
+                      float topShare, float bottomShare) {
+    const float verticalShare = 1 - topShare - bottomShare;
     // Half extents of the board (the farthest slot from its centre, plus half a tile) with a margin, and a
     // little more for the tilt below.
     float farthestX = 0, farthestY = 0;
@@ -117,7 +118,9 @@ void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingS
     const float offsetY = -depth * std::tan(platform::DegreesToRadians(kCameraPitchDeg));
     camera.Owner().SetLocalRotation({});
     camera.Owner().SetLocalPosition({offsetX, offsetY, -depth});
-    camera.SetLensShift({offsetX / (depth * tanHalf * std::max(aspect, 0.05f)), offsetY / (depth * tanHalf)});
+    // The shift also moves the board's image from the screen's centre to the centre of its part of the screen.
+    camera.SetLensShift({offsetX / (depth * tanHalf * std::max(aspect, 0.05f)),
+                         offsetY / (depth * tanHalf) + (bottomShare - topShare)});
     camera.SetClipPlanes(1.0f, distance + 50.0f);
 }
 

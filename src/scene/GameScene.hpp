@@ -76,8 +76,8 @@ void BuildWaitingScene(platform::Engine& engine);
 GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions& options);
 
 // Places the camera on the board's near side (negative z) so the whole board fits, with a margin, into the
-// middle `verticalShare` of the screen's height.
+// part of the screen's height between `topShare` from the top and `bottomShare` from the bottom.
 void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect,
-                      float verticalShare = 1);
+                      float topShare = 0, float bottomShare = 0);
 
 }  // namespace verdel::scene

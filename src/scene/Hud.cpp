@@ -2,6 +2,7 @@
 
 #include "platform/Image.hpp"
 #include "platform/RectLayout.hpp"
+#include "scene/SquareFit.hpp"
 #include "scene/Widgets.hpp"
 
 namespace verdel::scene {
@@ -16,7 +17,7 @@ void BuildHudBars(platform::Engine& engine) {
     Panel(root, "Commands", {0, 1 - kHudBarShare}, {1, 1}, kHudBarColor);
 }
 
-HudHandles BuildHud(platform::Engine& engine) {
+HudHandles BuildHud(platform::Engine& engine, const platform::TexturePtr& pauseIcon) {
     HudHandles hud;
     SceneObject& root = engine.CreateObject("HUD");
     root.Add<RectLayout>(RectLayout::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
@@ -36,18 +37,21 @@ HudHandles BuildHud(platform::Engine& engine) {
     }
 
     SceneObject& bottom = Panel(root, "Commands", {0, 1 - kHudBarShare}, {1, 1}, kHudBarColor);
-    const char* buttonNames[] = {"Hint", "Re-deal"};
-    platform::Ref<platform::Button>* buttons[] = {&hud.hint, &hud.redeal};
-    for (int i = 0; i < 2; ++i) {
-        const float left = i == 0 ? 0.06f : 0.53f;
-        SceneObject& object =
-            Panel(bottom, buttonNames[i], {left, 0.18f}, {left + 0.41f, 0.82f}, {1, 1, 1, 1});
-        *buttons[i] = object.Add<platform::Button>(
-            platform::Button::Settings{.interactable = false,
-                                       .colors = {.normal = {0.13f, 0.50f, 0.38f, 1},
-                                                  .pressed = {0.08f, 0.34f, 0.26f, 1},
-                                                  .disabled = {0.22f, 0.28f, 0.26f, 1}}});
-        hud.values.emplace_back(Label(object, "Label", {0, 0}, {1, 1}, buttonNames[i], kValueColor, true));
+    // The pause button, a square with its icon, then the three commands.
+    SceneObject& pause = Panel(bottom, "Pause", {0.025f, 0.18f}, {0.145f, 0.82f}, {1, 1, 1, 1});
+    hud.pause = pause.Add<platform::Button>(platform::Button::Settings{.interactable = true, .colors = kButtonColors});
+    SceneObject& icon = Panel(pause, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, kValueColor);
+    icon.Get<platform::Image>()->SetSprite(pauseIcon);
+    icon.Get<platform::Image>()->SetTakesTouches(false);
+    icon.Add<SquareFit>();
+    const char* buttonNames[] = {"Hint", "Re-deal", "New game"};
+    platform::Ref<platform::Button>* buttons[] = {&hud.hint, &hud.redeal, &hud.newGame};
+    for (int i = 0; i < 3; ++i) {
+        const float left = 0.17f + i * 0.28f;
+        SceneObject& object = Panel(bottom, buttonNames[i], {left, 0.18f}, {left + 0.25f, 0.82f}, {1, 1, 1, 1});
+        *buttons[i] =
+            object.Add<platform::Button>(platform::Button::Settings{.interactable = false, .colors = kButtonColors});
+        hud.captions.emplace_back(Label(object, "Label", {0, 0}, {1, 1}, buttonNames[i], kValueColor, true));
     }
     return hud;
 }

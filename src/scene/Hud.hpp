@@ -6,6 +6,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Text.hpp"
+#include "platform/Texture.hpp"
 
 namespace verdel::scene {
 
@@ -19,13 +20,16 @@ struct HudHandles {
     platform::Ref<platform::Text> remaining;
     platform::Ref<platform::Text> duration;
     platform::Ref<platform::Text> moves;
+    platform::Ref<platform::Button> pause;
     platform::Ref<platform::Button> hint;
     platform::Ref<platform::Button> redeal;
+    platform::Ref<platform::Button> newGame;
     std::vector<platform::Ref<platform::Text>> captions;  // the small labels, scaled with the bars
     std::vector<platform::Ref<platform::Text>> values;    // the counters and button labels
 };
 
-HudHandles BuildHud(platform::Engine& engine);
+// The pause button shows `pauseIcon`.
+HudHandles BuildHud(platform::Engine& engine, const platform::TexturePtr& pauseIcon);
 // Just the two bars, with nothing in them: what the screen shows in its first frame, while the game's
 // pictures and sounds are still being made.
 void BuildHudBars(platform::Engine& engine);

@@ -2,6 +2,10 @@
 // out by anchors in its parent.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "platform/Button.hpp"
 #include "platform/Image.hpp"
 #include "platform/Math.hpp"
 #include "platform/SceneObject.hpp"
@@ -20,5 +24,22 @@ platform::SceneObject& Panel(platform::SceneObject& parent, const char* name, pl
 platform::Text& Label(platform::SceneObject& parent, const char* name, platform::Vec2 anchorMin,
                       platform::Vec2 anchorMax, const std::string& text, platform::Color color, bool bold,
                       platform::HorizontalAlign align = platform::HorizontalAlign::Center);
+
+// A label for a panel, sized as a share of the screen's shorter side (see ScreenScaledText).
+platform::Text& PanelLabel(platform::SceneObject& parent, const char* name, platform::Vec2 anchorMin,
+                           platform::Vec2 anchorMax, const std::string& text, platform::Color color,
+                           bool bold, float share = 0.036f,
+                           platform::HorizontalAlign align = platform::HorizontalAlign::Center);
+
+// The look of the game's buttons.
+inline constexpr platform::ButtonColors kButtonColors{.normal = {0.13f, 0.50f, 0.38f, 1},
+                                                      .pressed = {0.08f, 0.34f, 0.26f, 1},
+                                                      .disabled = {0.22f, 0.28f, 0.26f, 1}};
+
+// A button filling the anchors' span of `parent`, labelled with `label` (sized with the screen) or, with an
+// `icon`, showing the icon. `onClick` is added to its click hook.
+platform::Button& PanelButton(platform::SceneObject& parent, const char* name, platform::Vec2 anchorMin,
+                              platform::Vec2 anchorMax, const std::string& label,
+                              std::function<void()> onClick, platform::TexturePtr icon = {});
 
 }  // namespace verdel::scene

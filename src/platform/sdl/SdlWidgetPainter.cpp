@@ -12,6 +12,7 @@
 #include "platform/RectLayout.hpp"
 #include "platform/StateHash.hpp"
 #include "platform/Text.hpp"
+#include "platform/TextLayout.hpp"
 #include "platform/sdl/SdlFontRasterizer.hpp"
 
 namespace verdel::platform {
@@ -211,36 +212,56 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect) {
     if (!fonts_) fonts_ = std::make_shared<SdlFontRasterizer>();
     if (HasCjk(content) && fonts_->Has(FontFace::Cjk)) face = FontFace::Cjk;
     if (!fonts_->Has(face)) face = FontFace::Latin;
-    Cached* cached = TextTexture(content, text.FontSize(), face);
-    if (!cached) return;
-
-    float x = rect.x, y = rect.y;
-    switch (text.Alignment().horizontal) {
-        case HorizontalAlign::Left:
-            break;
-        case HorizontalAlign::Center:
-            x += (rect.width - static_cast<float>(cached->width)) / 2;
-            break;
-        case HorizontalAlign::Right:
-            x += rect.width - static_cast<float>(cached->width);
-            break;
+    // One texture per line shown: a long text wraps between words to the label's width.
+    std::vector<Cached*> lines;
+    const Cached* whole =
+        content.find('\n') == std::string::npos ? TextTexture(content, text.FontSize(), face) : nullptr;
+    if (whole && static_cast<float>(whole->width) <= rect.width) {
+        lines.push_back(TextTexture(content, text.FontSize(), face));
+    } else {
+        const auto width = [&](std::string_view piece) {
+            const Cached* drawn = TextTexture(std::string(piece), text.FontSize(), face);
+            return drawn ? static_cast<float>(drawn->width) : 0.0f;
+        };
+        for (const std::string& line : WrapLines(content, rect.width, width))
+            lines.push_back(TextTexture(line.empty() ? std::string(" ") : line, text.FontSize(), face));
     }
+    float blockHeight = 0;
+    for (const Cached* line : lines)
+        if (line) blockHeight += static_cast<float>(line->height);
+
+    float y = rect.y;
     switch (text.Alignment().vertical) {
         case VerticalAlign::Top:
             break;
         case VerticalAlign::Middle:
-            y += (rect.height - static_cast<float>(cached->height)) / 2;
+            y += (rect.height - blockHeight) / 2;
             break;
         case VerticalAlign::Bottom:
-            y += rect.height - static_cast<float>(cached->height);
+            y += rect.height - blockHeight;
             break;
     }
-    SDL_SetTextureColorMod(cached->texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-    SDL_SetTextureAlphaMod(cached->texture, ToByte(color.a));
-    // Whole pixels, so the glyphs stay as crisp as they were rendered.
-    const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), cached->width,
-                          cached->height};
-    SDL_RenderCopy(renderer_, cached->texture, nullptr, &target);
+    for (Cached* cached : lines) {
+        if (!cached) continue;
+        float x = rect.x;
+        switch (text.Alignment().horizontal) {
+            case HorizontalAlign::Left:
+                break;
+            case HorizontalAlign::Center:
+                x += (rect.width - static_cast<float>(cached->width)) / 2;
+                break;
+            case HorizontalAlign::Right:
+                x += rect.width - static_cast<float>(cached->width);
+                break;
+        }
+        SDL_SetTextureColorMod(cached->texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+        SDL_SetTextureAlphaMod(cached->texture, ToByte(color.a));
+        // Whole pixels, so the glyphs stay as crisp as they were rendered.
+        const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                              cached->width, cached->height};
+        SDL_RenderCopy(renderer_, cached->texture, nullptr, &target);
+        y += static_cast<float>(cached->height);
+    }
 }
 
 SdlWidgetPainter::Cached* SdlWidgetPainter::TextTexture(const std::string& text, int size, FontFace face) {

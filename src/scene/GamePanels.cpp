@@ -1,0 +1,192 @@
+#include "GamePanels.hpp"
+
+#include "platform/Application.hpp"
+#include "platform/RectLayout.hpp"
+#include "scene/PanelCloseButton.hpp"
+#include "scene/ScreenScaledText.hpp"
+#include "scene/SquareFit.hpp"
+#include "scene/Widgets.hpp"
+#include "ui/MenuAbout.hpp"
+
+namespace verdel::scene {
+
+using platform::SceneObject;
+using platform::Vec2;
+
+namespace {
+
+constexpr platform::Color kCardColor{0.02f, 0.09f, 0.07f, 0.96f};
+constexpr platform::Color kShade{0, 0, 0, 0.55f};
+
+SceneObject& FullScreen(SceneObject& object) {
+    object.Add<platform::RectLayout>(
+        platform::RectLayout::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    return object;
+}
+
+// A row of the pause menu's list of buttons.
+Vec2 RowMin(int row) { return {0.1f, 0.245f + row * 0.084f}; }
+Vec2 RowMax(int row) { return {0.9f, 0.245f + row * 0.084f + 0.07f}; }
+
+// A text panel made from a template: a shade over the whole screen, a card with the title, the text and an
+// OK button that closes it. Copies of it are what the pause menu shows.
+MenuAbout& TextPanelTemplate(platform::Engine& engine, const char* name, const std::string& title,
+                             const std::string& text) {
+    SceneObject& root = FullScreen(engine.CreateTemplate(name));
+    root.Add<platform::Image>(platform::Image::Settings{.sprite = {}, .color = kShade, .takesTouches = true});
+    SceneObject& card = Panel(root, "Card", {0.06f, 0.08f}, {0.94f, 0.92f}, kCardColor);
+    platform::Text& titleLabel =
+        PanelLabel(card, "Title", {0.06f, 0.02f}, {0.94f, 0.10f}, {}, kValueColor, true, 0.05f);
+    platform::Text& content = PanelLabel(card, "Content", {0.07f, 0.12f}, {0.93f, 0.86f}, {}, kValueColor,
+                                         false, 0.032f, platform::HorizontalAlign::Left);
+    content.SetAlignment({platform::HorizontalAlign::Left, platform::VerticalAlign::Top});
+    platform::Button& ok = PanelButton(card, "OK", {0.3f, 0.885f}, {0.7f, 0.965f}, {}, {});
+    platform::Text& okLabel = PanelLabel(ok.Owner(), "Label", {0, 0}, {1, 1}, {}, kValueColor, true, 0.04f);
+    MenuAbout& panel = root.Add<MenuAbout>(MenuAbout::Settings{.title = title,
+                                                               .buttonText = "OK",
+                                                               .multilineContent = text,
+                                                               .txtTitle = titleLabel,
+                                                               .txtContent = content,
+                                                               .txtButton = okLabel});
+    ok.Owner().Add<PanelCloseButton>(PanelCloseButton::Settings{.panel = panel});
+    root.SetActive(false);
+    return panel;
+}
+
+platform::Ref<MenuBase> BuildQrPanel(platform::Engine& engine, const ScreenPictures& pictures,
+                                     const std::string& storeUrl, GamePanelHandles& handles) {
+    SceneObject& root = FullScreen(engine.CreateObject("QR Code"));
+    SceneObject& card = Panel(root, "Card", {0.10f, 0.18f}, {0.90f, 0.82f}, kCardColor);
+    PanelLabel(card, "Caption", {0.06f, 0.03f}, {0.94f, 0.16f}, "Scan to open the game's store page",
+               kValueColor, true, 0.042f);
+    SceneObject& box = card.CreateChild("Code");
+    box.Add<platform::RectLayout>(platform::RectLayout::Settings{
+        .anchorMin = {0.1f, 0.17f}, .anchorMax = {0.9f, 0.75f}, .sizeDelta = {0, 0}});
+    SceneObject& code = Panel(box, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 1, 1, 1});
+    code.Get<platform::Image>()->SetSprite(pictures.qrCode);
+    code.Add<SquareFit>(SquareFit::Settings{.share = 1.0f});
+    PanelLabel(card, "Link", {0.04f, 0.76f}, {0.96f, 0.84f}, storeUrl, kCaptionColor, false, 0.03f);
+    MenuBase& menu = root.Add<MenuBase>(MenuBase::Settings{.panelMain = card});
+    handles.buttons.emplace_back(PanelButton(card, "Close", {0.3f, 0.86f}, {0.7f, 0.96f}, "Close",
+                                             [menu = platform::Ref<MenuBase>(menu)] {
+                                                 if (menu) menu->Show(false);
+                                             }));
+    card.SetActive(false);
+    return menu;
+}
+
+platform::Ref<MenuFailed> BuildFailedPanel(platform::Engine& engine, const ScreenPictures& pictures,
+                                           const PanelCommands& commands, GamePanelHandles& handles) {
+    SceneObject& root = FullScreen(engine.CreateObject("Failed"));
+    SceneObject& card = Panel(root, "Card", {0.08f, 0.30f}, {0.92f, 0.72f}, kCardColor);
+    PanelLabel(card, "Title", {0.05f, 0.30f}, {0.95f, 0.44f}, "No free pair left", kValueColor, true, 0.05f);
+    PanelLabel(card, "Text", {0.07f, 0.45f}, {0.93f, 0.74f},
+               "No free tile has a free partner any more. Start a new game to play on.", kCaptionColor, false,
+               0.034f);
+    handles.buttons.emplace_back(
+        PanelButton(card, "New Game", {0.25f, 0.78f}, {0.75f, 0.94f}, "New game", commands.newGame));
+    // The picture stands over the card's top edge, shown and hidden with it.
+    SceneObject& frame = root.CreateChild("Picture Frame");
+    frame.Add<platform::RectLayout>(platform::RectLayout::Settings{
+        .anchorMin = {0.3f, 0.22f}, .anchorMax = {0.7f, 0.42f}, .sizeDelta = {0, 0}});
+    SceneObject& picture = Panel(frame, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 1, 1, 1});
+    picture.Get<platform::Image>()->SetSprite(pictures.failed);
+    picture.Get<platform::Image>()->SetTakesTouches(false);
+    picture.Add<SquareFit>(SquareFit::Settings{.share = 1.0f});
+    MenuFailed& menu = root.Add<MenuFailed>(
+        MenuFailed::Settings{.base = {.panelMain = card}, .imgFailed = *picture.Get<platform::Image>()});
+    menu.Show(false);
+    return menu;
+}
+
+}  // namespace
+
+std::string AboutText() {
+    return "Verdel Mahjong Tile, version " + platform::Application::BuildVersion() +
+           ".\n\n"
+           "Mahjong solitaire: clear the board by removing free tiles in matching pairs. A tile is free when "
+           "nothing lies on it. Seasons pair with the flower of the same number.\n\n"
+           "Hint shows a free pair. Re-deal shuffles the faces before your first move. Each level keeps your "
+           "three best results by time and by moves.\n\n"
+           "Every picture, sound and piece of music in the game is made by the game itself.";
+}
+
+std::string PrivacyText() {
+    return "The game keeps two things, on this computer only: your sound and music switches, and your best "
+           "results for each level (time, moves, and the date and time of the game).\n\n"
+           "They are in the file preferences.sqlite in your data folder: $XDG_DATA_HOME/verdel-mahjong, else "
+           "~/.local/share/verdel-mahjong. Delete that file and the game forgets them.\n\n"
+           "Nothing leaves your computer: the game makes no network connections and collects nothing about "
+           "you. A store link opens only when you choose it, in your own web browser.";
+}
+
+GamePanelHandles BuildGamePanels(platform::Engine& engine, const ScreenPictures& pictures,
+                                 const platform::Ref<MusicListPlayer>& music, const std::string& storeUrl,
+                                 const PanelCommands& commands) {
+    GamePanelHandles handles;
+    handles.failed = BuildFailedPanel(engine, pictures, commands, handles);
+    handles.aboutTemplate = TextPanelTemplate(engine, "About Panel", "About", AboutText());
+    handles.privacyTemplate = TextPanelTemplate(engine, "Privacy Panel", "Privacy", PrivacyText());
+
+    SceneObject& root = FullScreen(engine.CreateObject("Pause Menu"));
+    SceneObject& card = Panel(root, "Card", {0.07f, 0.07f}, {0.93f, 0.93f}, kCardColor);
+    PanelLabel(card, "Title", {0.05f, 0.01f}, {0.95f, 0.08f}, "Paused", kValueColor, true, 0.06f);
+    platform::Text& version =
+        PanelLabel(card, "Version", {0.05f, 0.925f}, {0.95f, 0.99f}, {}, kCaptionColor, false, 0.03f);
+
+    // The menu is made last, once its widgets are; the buttons call it through this link.
+    auto menu = std::make_shared<platform::Ref<MenuPaused>>();
+    const auto call = [menu](void (MenuPaused::*action)()) {
+        return [menu, action] {
+            if (*menu) ((**menu).*action)();
+        };
+    };
+    platform::Button& musicButton = PanelButton(card, "Music", {0.16f, 0.095f}, {0.46f, 0.215f}, {},
+                                                call(&MenuPaused::ToggleMusic), pictures.music);
+    platform::Button& soundButton = PanelButton(card, "Sound", {0.54f, 0.095f}, {0.84f, 0.215f}, {},
+                                                call(&MenuPaused::ToggleAllSound), pictures.sound);
+    handles.buttons.emplace_back(musicButton);
+    handles.buttons.emplace_back(soundButton);
+    handles.qr = BuildQrPanel(engine, pictures, storeUrl, handles);
+
+    struct Row {
+        const char* label;
+        std::function<void()> action;
+    };
+    const Row rows[] = {
+        {"Resume",
+         [menu] {
+             if (*menu) (*menu)->Show(false);
+         }},
+        {"New game", commands.newGame},
+        {"About", call(&MenuPaused::About)},
+        {"Privacy", call(&MenuPaused::Privacy)},
+        {"QR code",
+         [qr = handles.qr] {
+             if (qr) qr->Show(true);
+         }},
+        {"Store page", call(&MenuPaused::GotoStore)},
+        {"Back to title", commands.backToTitle},
+        {"Quit", commands.quit},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i)
+        handles.buttons.emplace_back(
+            PanelButton(card, rows[i].label, RowMin(i), RowMax(i), rows[i].label, rows[i].action));
+
+    handles.pause = root.Add<MenuPaused>(MenuPaused::Settings{
+        .base = {.panelMain = card},
+        .txtVersion = version,
+        .imgMusic = *musicButton.Owner().Find("Icon")->Get<platform::Image>(),
+        .imgSound = *soundButton.Owner().Find("Icon")->Get<platform::Image>(),
+        .pnlQRCode = handles.qr,
+        .menuAboutTemplate = handles.aboutTemplate,
+        .menuPrivacyPolicyTemplate = handles.privacyTemplate,
+        .urlStore = storeUrl,
+        .musicListPlayer = music,
+    });
+    *menu = handles.pause;
+    card.SetActive(false);
+    return handles;
+}
+
+}  // namespace verdel::scene

@@ -136,6 +136,9 @@ private:
     std::vector<std::string> noted_;
 };
 
+// A screenshot is drawn off-screen, on a virtual clock.
+bool Offscreen(const CommandLine& options) { return !options.screenshot.empty(); }
+
 platform::RendererKind RendererFrom(const std::string& name, bool offscreen) {
     if (offscreen || name == "software") return platform::RendererKind::Software;
     if (name == "gpu") return platform::RendererKind::Gpu;
@@ -144,7 +147,7 @@ platform::RendererKind RendererFrom(const std::string& name, bool offscreen) {
 
 // Opens the window (for a screenshot, an off-screen one) and attaches it to the engine, or says why not.
 std::unique_ptr<platform::SdlBackend> OpenWindow(const CommandLine& options, platform::Engine& engine) {
-    const bool offscreen = !options.screenshot.empty();
+    const bool offscreen = Offscreen(options);
     platform::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
@@ -211,10 +214,12 @@ void RunScreenshotFrames(platform::Engine& engine, const CommandLine& options,
     engine.Frame(FramePacer::kFrameSeconds);  // one more, so the deal and the counters are on screen
 }
 
-// Sleeps until `wake` or the next event. The window waits in whole milliseconds, rounding down; the rest is
-// slept here, so the frame starts when its work is due rather than up to a millisecond before (a frame in
-// which nothing is due yet, then another sleep), which over the 144 waits of a laying adds up.
-void SleepUntil(platform::SdlBackend& window, Clock::time_point wake) {
+// Sleeps until `seconds` after `start` or the next event. The window waits in whole milliseconds, rounding
+// down; the rest is slept here, so the frame starts when its work is due rather than up to a millisecond
+// before (a frame in which nothing is due yet, then another sleep), which over a laying's 144 waits adds up.
+void SleepUntil(platform::SdlBackend& window, Clock::time_point start, double seconds) {
+    const Clock::time_point wake =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     const double left = Seconds(wake - Clock::now());
     if (left <= 0) return;
     if (window.WaitForEvent((std::floor(left * 1000) + 0.5) / 1000)) return;
@@ -248,8 +253,7 @@ int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& inpu
         FramePacer::Outlook outlook =
             FramePacer::Observe(engine, handles.board.get(), drew, input.Busy() || (demo && demo->Playing()));
         if (demo) outlook.untilTimer = std::min(outlook.untilTimer, demo->SecondsToClose(now));
-        SleepUntil(window, now + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(pacer.SecondsToNextFrame(outlook))));
+        SleepUntil(window, now, pacer.SecondsToNextFrame(outlook));
     }
     engine.Preferences().Commit();
     return 0;
@@ -265,7 +269,7 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
     const std::unique_ptr<platform::SdlBackend> window = OpenWindow(options, engine);
     if (!window) return 1;
     timing.Note("window-open");
-    const bool offscreen = !options.screenshot.empty();
+    const bool offscreen = Offscreen(options);
     if (!offscreen) {
         ShowWaitingFrame(engine);
         timing.Note("first-frame");

@@ -1,17 +1,23 @@
 #include "WindowRun.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #include <optional>
 #include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/AutoPlayer.hpp"
+#include "app/FramePacer.hpp"
 #include "app/PreferencesLocation.hpp"
 #include "app/SceneSetup.hpp"
 #include "assets/GameAssets.hpp"
@@ -27,7 +33,7 @@ namespace {
 using BoardStatus = LayoutBoardManager::BoardStatusValues;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kFrameSeconds = 1.0 / 60;
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
 // The window's input, with the autoplayer's touches laid over it when it plays (a demo).
 class DemoInput final : public platform::InputSource {
@@ -48,149 +54,243 @@ private:
     platform::InputQueue taps_;
 };
 
-platform::RendererKind RendererFrom(const std::string& name, bool offscreen) {
-    if (offscreen || name == "software") return platform::RendererKind::Software;
-    if (name == "gpu") return platform::RendererKind::Gpu;
-    return platform::RendererKind::Default;
-}
+// The demo (--autoplay): the autoplayer's touches at a pace one can follow, the result line when the game
+// is over, and the window's close a moment later.
+class Demo {
+public:
+    Demo(const CommandLine& options, const scene::GameSceneHandles& handles)
+        : player_(*handles.board, *handles.game, *handles.camera),
+          seed_(options.seed),
+          tapEvery_(options.fast ? 0 : 350),
+          closeAfter_(options.fast ? 300 : 2000) {}
 
-// How long the loop may sleep when nothing moves: until the engine's next timer, the next whole second
-// of the game clock (so the time label ticks on time), and never more than a second.
-double IdleSeconds(platform::Engine& engine, const LayoutBoardManager* board) {
-    double wait = std::min(1.0, engine.SecondsUntilNextWork());
-    if (board &&
-        (board->BoardStatus() == BoardStatus::Loaded || board->BoardStatus() == BoardStatus::Playing)) {
-        const double elapsed = board->TimeLapsed();
-        wait = std::min(wait, std::ceil(elapsed + 1e-3) - elapsed + 0.002);
+    // After a frame: the next touch when it is due. False once the demo is over and the window closes.
+    bool Step(Clock::time_point now, DemoInput& input, std::ostream& out) {
+        if (player_.GameOver()) {
+            if (!endedAt_) {
+                endedAt_ = now;
+                out << player_.ResultLine(seed_) << std::flush;
+            }
+            return now - *endedAt_ < closeAfter_;
+        }
+        if (!input.Busy() && now >= nextTap_) {
+            if (const auto point = player_.NextTouch()) input.Tap(*point);
+            nextTap_ = now + tapEvery_;
+        }
+        return true;
     }
-    return std::max(0.0, wait);
-}
+    // While the game goes on, the demo looks at the board in every frame.
+    bool Playing() const { return !endedAt_; }
+    // Seconds from `now` until the window closes.
+    double SecondsToClose(Clock::time_point now) const {
+        return endedAt_ ? Seconds(*endedAt_ + closeAfter_ - now) : FramePacer::kMaxSleepSeconds;
+    }
+
+private:
+    AutoPlayer player_;
+    std::uint64_t seed_;
+    std::chrono::milliseconds tapEvery_;
+    std::chrono::milliseconds closeAfter_;
+    Clock::time_point nextTap_;
+    std::optional<Clock::time_point> endedAt_;
+};
 
 // Notes moments of the run on the steady clock (the same clock as a measuring script's), for measurements.
+// A log that cannot be written says so once and the game goes on without it: it is a measuring aid.
 class TimingLog {
 public:
-    explicit TimingLog(const std::string& path) {
-        if (!path.empty()) file_ = std::fopen(path.c_str(), "w");
+    TimingLog(std::string path, const platform::Application& application)
+        : path_(std::move(path)), application_(application) {
+        if (path_.empty()) return;
+        file_ = std::fopen(path_.c_str(), "w");
+        if (!file_) GiveUp(errno);
     }
     ~TimingLog() {
         if (file_) std::fclose(file_);
     }
     TimingLog(const TimingLog&) = delete;
     TimingLog& operator=(const TimingLog&) = delete;
+
     void Note(const char* what) {
         if (!file_) return;
-        const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-        std::fprintf(file_, "%s %.6f\n", what, now);
-        std::fflush(file_);
+        const double now = Seconds(Clock::now().time_since_epoch());
+        // Flushed at once: a measuring script reads the file while the game runs.
+        if (std::fprintf(file_, "%s %.6f\n", what, now) < 0 || std::fflush(file_) != 0) GiveUp(errno);
+    }
+    // Notes the first time only (the loop asks in every frame).
+    void NoteOnce(const char* what) {
+        if (!file_ || std::find(noted_.begin(), noted_.end(), what) != noted_.end()) return;
+        noted_.emplace_back(what);
+        Note(what);
     }
 
 private:
+    void GiveUp(int error) {
+        application_.Report("cannot write the timing log " + path_ + ": " + std::strerror(error) +
+                            "; the game runs without it");
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+    }
+
+    std::string path_;
+    const platform::Application& application_;
     std::FILE* file_ = nullptr;
+    std::vector<std::string> noted_;
 };
 
-}  // namespace
+// A screenshot is drawn off-screen, on a virtual clock.
+bool Offscreen(const CommandLine& options) { return !options.screenshot.empty(); }
 
-int RunWindow(const CommandLine& options, std::ostream& out) {
-    const bool offscreen = !options.screenshot.empty();
+platform::RendererKind RendererFrom(const std::string& name, bool offscreen) {
+    if (offscreen || name == "software") return platform::RendererKind::Software;
+    if (name == "gpu") return platform::RendererKind::Gpu;
+    return platform::RendererKind::Default;
+}
+
+// Opens the window (for a screenshot, an off-screen one) and attaches it to the engine, or says why not.
+std::unique_ptr<platform::SdlBackend> OpenWindow(const CommandLine& options, platform::Engine& engine) {
+    const bool offscreen = Offscreen(options);
     platform::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
     windowOptions.renderer = RendererFrom(options.renderer, offscreen);
     windowOptions.offscreen = offscreen;
-    TimingLog timing(options.timingLog);
-    timing.Note("start");
-    // The pictures and sounds are made while the window opens and shows its first frame.
-    std::future<assets::GameAssets> making = std::async(std::launch::async, [] {
-        return assets::GameAssets::Make(std::make_shared<platform::SdlFontRasterizer>());
-    });
-    // The engine outlives the window, which detaches from it when it goes.
-    platform::Engine engine(options.seed);
     platform::SdlBackend::Opened opened = platform::SdlBackend::Create(windowOptions);
     if (!opened) {
         engine.GetApplication().Report(opened.failure == platform::WindowFailure::NoDisplay
                                            ? "no display: run with a desktop session or use --headless"
                                            : "verdel-mahjong: " + opened.reason);
-        return 1;
+        return nullptr;
     }
-    const std::unique_ptr<platform::SdlBackend> window = std::move(opened.backend);
-    timing.Note("window-open");
+    std::unique_ptr<platform::SdlBackend> window = std::move(opened.backend);
     window->Attach(engine);
-    if (!offscreen) {
-        engine.LoadScene(scene::BuildWaitingScene);
-        engine.Frame(0);
-        timing.Note("first-frame");
-        window->OpenAudio(engine);  // while the pictures and sounds are still being made
-    }
+    return window;
+}
+
+// The table and the empty bars: what the window shows while the pictures and sounds are made.
+void ShowWaitingFrame(platform::Engine& engine) {
+    engine.LoadScene(scene::BuildWaitingScene);
+    engine.Frame(0);
+}
+
+// Opens the sound card (`withSound`), then makes the pictures and sounds on another thread while the
+// preferences open. No other thread of ours runs while SDL starts a subsystem (the video in OpenWindow,
+// the audio here): a start may fork a helper (libdbus launching a session bus, a sound server being
+// spawned), and a child forked while another thread holds a lock (the sanitizer's allocator lock did)
+// inherits it held, never gets to start the helper, and the game waits for it for ever.
+assets::GameAssets MakeAssets(const CommandLine& options, platform::Engine& engine,
+                              platform::SdlBackend& window, bool withSound) {
+    if (withSound) window.OpenAudio(engine);
+    std::future<assets::GameAssets> making = std::async(std::launch::async, [] {
+        return assets::GameAssets::Make(std::make_shared<platform::SdlFontRasterizer>());
+    });
     engine.SetPreferences(OpenPreferences(options, true, engine.GetApplication()));
-    const assets::GameAssets made = making.get();
-    timing.Note("assets-made");
+    assets::GameAssets made = making.get();
 #ifdef __GLIBC__
     // Making the pictures and sounds used a lot of scratch memory on the other thread; give it back.
     malloc_trim(0);
 #endif
-    window->SetFonts(made.fonts);
-    DemoInput input(*window);
-    engine.SetInputSource(&input);
+    window.SetFonts(made.fonts);
+    return made;
+}
 
+// The game scene with the made faces and sounds and the command line's board.
+scene::GameSceneHandles BuildScene(platform::Engine& engine, const CommandLine& options,
+                                   const assets::GameAssets& made) {
     const scene::GameSceneOptions sceneOptions = SceneOptionsFor(options, made);
     scene::GameSceneHandles handles;
     engine.LoadScene([&](platform::Engine& e) { handles = scene::BuildGameScene(e, sceneOptions); });
+    return handles;
+}
+
+// Frames on a virtual clock, so a screenshot shows the same board on every machine.
+void RunScreenshotFrames(platform::Engine& engine, const CommandLine& options,
+                         const scene::GameSceneHandles& handles) {
+    const int frames = options.frames > 0 ? options.frames : (options.untilLoaded ? 60 * 30 : 1);
+    for (int i = 0; i < frames; ++i) {
+        engine.Frame(FramePacer::kFrameSeconds);
+        if (options.untilLoaded && handles.board && handles.board->BoardStatus() == BoardStatus::Loaded)
+            break;
+    }
+    engine.Frame(FramePacer::kFrameSeconds);  // one more, so the deal and the counters are on screen
+}
+
+// Sleeps until `seconds` after `start` or the next event. The window waits in whole milliseconds, rounding
+// down; the rest is slept here, so the frame starts when its work is due rather than up to a millisecond
+// before (a frame in which nothing is due yet, then another sleep), which over a laying's 144 waits adds up.
+void SleepUntil(platform::SdlBackend& window, Clock::time_point start, double seconds) {
+    const Clock::time_point wake =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const double left = Seconds(wake - Clock::now());
+    if (left <= 0) return;
+    if (window.WaitForEvent((std::floor(left * 1000) + 0.5) / 1000)) return;
+    std::this_thread::sleep_until(wake);
+}
+
+// Notes when the dealt board is on the screen, and then its counters and its Re-deal button.
+void NoteBoardMoments(TimingLog& timing, const scene::GameSceneHandles& handles, bool drew) {
+    if (!drew) return;
+    if (handles.board && handles.board->BoardStatus() != BoardStatus::NotLoaded)
+        timing.NoteOnce("board-shown");
+    if (handles.hud.redeal && handles.hud.redeal->IsInteractable()) timing.NoteOnce("counters-shown");
+}
+
+// Runs frames on real time until the player closes the window or the demo is over, sleeping between them
+// for as long as the frame pacer says.
+int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& input, const CommandLine& options,
+         const scene::GameSceneHandles& handles, TimingLog& timing, std::ostream& out) {
+    engine.SetInputSource(&input);
+    std::optional<Demo> demo;
+    if (options.autoplay) demo.emplace(options, handles);
+    FramePacer pacer;
+    Clock::time_point last = Clock::now();
+    while (!engine.GetApplication().QuitRequested()) {
+        const Clock::time_point now = Clock::now();
+        engine.Frame(Seconds(now - last));
+        last = now;
+        const bool drew = window.LastPresentDrew();
+        NoteBoardMoments(timing, handles, drew);
+        if (demo && handles.board && !demo->Step(now, input, out)) break;
+        FramePacer::Outlook outlook =
+            FramePacer::Observe(engine, handles.board.get(), drew, input.Busy() || (demo && demo->Playing()));
+        if (demo) outlook.untilTimer = std::min(outlook.untilTimer, demo->SecondsToClose(now));
+        SleepUntil(window, now, pacer.SecondsToNextFrame(outlook));
+    }
+    engine.Preferences().Commit();
+    return 0;
+}
+
+}  // namespace
+
+int RunWindow(const CommandLine& options, std::ostream& out) {
+    // The engine outlives the window, which detaches from it when it goes.
+    platform::Engine engine(options.seed);
+    TimingLog timing(options.timingLog, engine.GetApplication());
+    timing.Note("start");
+    const std::unique_ptr<platform::SdlBackend> window = OpenWindow(options, engine);
+    if (!window) return 1;
+    timing.Note("window-open");
+    const bool offscreen = Offscreen(options);
+    if (!offscreen) {
+        ShowWaitingFrame(engine);
+        timing.Note("first-frame");
+    }
+    const assets::GameAssets made = MakeAssets(options, engine, *window, !offscreen);
+    timing.Note("assets-made");
+    const scene::GameSceneHandles handles = BuildScene(engine, options, made);
+    timing.Note("scene-built");
 
     if (offscreen) {
-        // Frames on a virtual clock, so a screenshot shows the same board on every machine.
-        const int frames = options.frames > 0 ? options.frames : (options.untilLoaded ? 60 * 30 : 1);
-        for (int i = 0; i < frames; ++i) {
-            engine.Frame(kFrameSeconds);
-            if (options.untilLoaded && handles.board && handles.board->BoardStatus() == BoardStatus::Loaded)
-                break;
-        }
-        engine.Frame(kFrameSeconds);  // one more, so the deal and the counters are on screen
-        if (std::string error; !window->SaveScreenshot(engine, options.screenshot, error)) {
+        RunScreenshotFrames(engine, options, handles);
+        std::string error;
+        if (!window->SaveScreenshot(engine, options.screenshot, error)) {
             engine.GetApplication().Report("verdel-mahjong: " + error);
             return 1;
         }
         return 0;
     }
-
-    bool loadedNoted = false;
-    std::optional<AutoPlayer> player;
-    if (options.autoplay) player.emplace(*handles.board, *handles.game, *handles.camera);
-    std::optional<Clock::time_point> endedAt;
-    Clock::time_point last = Clock::now();
-    Clock::time_point nextTap = last;
-    while (!engine.GetApplication().QuitRequested()) {
-        const Clock::time_point now = Clock::now();
-        engine.Frame(std::chrono::duration<double>(now - last).count());
-        last = now;
-
-        LayoutBoardManager* board = handles.board.get();
-        if (!loadedNoted && board && board->BoardStatus() != BoardStatus::NotLoaded &&
-            window->LastPresentDrew()) {
-            loadedNoted = true;
-            timing.Note("board-shown");
-        }
-        if (player && board) {
-            if (player->GameOver()) {
-                if (!endedAt) {
-                    endedAt = now;
-                    out << player->ResultLine(options.seed) << std::flush;
-                }
-                // The demo leaves the final board on screen for a moment, then closes.
-                if (now - *endedAt > std::chrono::milliseconds(options.fast ? 300 : 2000)) break;
-            } else if (!input.Busy() && now >= nextTap) {
-                if (const auto point = player->NextTouch()) input.Tap(*point);
-                nextTap = now + std::chrono::milliseconds(options.fast ? 0 : 350);
-            }
-        }
-
-        // Sleep until the next frame is due: soon while something moves, else until an event or a timer.
-        const bool busy =
-            input.Busy() || engine.SecondsUntilNextWork() < kFrameSeconds || (player && !endedAt);
-        const double frameLeft = kFrameSeconds - std::chrono::duration<double>(Clock::now() - now).count();
-        window->WaitForEvent(busy ? std::max(0.0, frameLeft) : IdleSeconds(engine, board));
-    }
-    engine.Preferences().Commit();
-    return 0;
+    DemoInput input(*window);
+    return Loop(engine, *window, input, options, handles, timing, out);
 }
 
 }  // namespace verdel::app

@@ -34,6 +34,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     const bool inScene = parent ? parent->InScene() : true;
     std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name), inScene));
     SceneObject& created = *object;
+    ++workDone_;
     object->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(std::move(object));
     return created;
@@ -81,6 +82,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
     std::unique_ptr<SceneObject> copy = CopyTree(original, remapper);
     VisitTree(*copy, remapper);
     SceneObject& result = *copy;
+    ++workDone_;
     const bool inScene = parent ? parent->InScene() : true;
     const Quat worldRotation = original.WorldRotation();
     const Vec3 worldScale = original.WorldScale();
@@ -166,6 +168,7 @@ void Engine::FlushStarts() {
                 continue;
             }
             component->started_ = true;
+            ++workDone_;
             component->OnStart();
         }
     }
@@ -174,6 +177,7 @@ void Engine::FlushStarts() {
 
 double Engine::SecondsUntilNextWork() const {
     if (!pendingStarts_.empty() || pendingLoad_ || !destroyAtEnd_.empty()) return 0;
+    if (WorkDone() != workAtFrameStart_) return 0;
     double soonest = routines_.SecondsUntilNextResume();
     const double scale = time_.TimeScale();
     if (scale > 0)
@@ -226,6 +230,7 @@ void Engine::Kill(SceneObject& object) {
         component->MarkDestroyed();
     }
     object.MarkDestroyed();
+    ++workDone_;
 }
 
 void Engine::DestroyNow(SceneObject& object) {
@@ -251,6 +256,7 @@ void Engine::LoadScene(std::function<void(Engine&)> build) {
     for (auto& root : roots_)
         if (!root->keptAcrossLoads_) old.push_back(root.get());
     for (SceneObject* root : old) DestroyNow(*root);
+    ++workDone_;
     // Like a scene file: every object and component exists before any of them gets its created step.
     deferCreation_ = true;
     if (build) build(*this);
@@ -288,6 +294,7 @@ void Engine::RunRepeatingCalls() {
         else
             invocation->cancelled = true;
         std::function<void()> call = invocation->call;  // the call may cancel (and so replace) itself
+        ++workDone_;
         call();
         FlushStarts();
     }
@@ -316,10 +323,12 @@ void Engine::DestroyPending() {
 
 void Engine::Frame(double realDeltaSeconds) {
     inFrame_ = true;
+    workAtFrameStart_ = WorkDone();
     time_.BeginFrame(realDeltaSeconds);
     // 1. input
     input_.BeginFrame();
     if (inputSource_) inputSource_->Poll(*this);
+    if (input_.Active()) ++workDone_;
     if (!input_.Touches().empty()) {
         std::vector<Touch> forScene;
         for (const Touch& touch : input_.Touches())

@@ -122,9 +122,13 @@ public:
     SceneObject* FindRoot(std::string_view name) const;
     // Runs one frame that lasted `realDeltaSeconds` of real time.
     void Frame(double realDeltaSeconds);
-    // Seconds of real time until the engine has work to do that is due by the clocks (a routine to resume, a
-    // repeating call to fire, a component to start): 0 means "run the next frame soon". A window backend
-    // sleeps this long (or until an event) when nothing moves on screen.
+    // Seconds of real time, from the start of the last frame, until the engine has work to do; a window's
+    // loop sleeps this long (or until an event) when nothing moves on the screen. 0 means "run the next frame
+    // now": there is a component to start, a routine waiting for the next frame, an object to destroy or a
+    // scene to load, or the last frame (or code since) changed something: it started components, resumed
+    // routines, fired repeating calls, took input, or made, moved or destroyed objects. Code in the next
+    // frame may react to such a change, and routines waiting on a condition see it only then. Otherwise
+    // it is the time until the next timed routine or repeating call is due (infinity when none is).
     double SecondsUntilNextWork() const;
     // Starts every component created and not yet started (whose object is active).
     void FlushStarts();
@@ -145,6 +149,8 @@ private:
         bool cancelled = false;
     };
 
+    // Counts what code did that can change what other code sees (see SecondsUntilNextWork).
+    std::uint64_t WorkDone() const { return workDone_ + routines_.Resumptions() + transformVersion_; }
     void Register(Component& component);
     void EnterScene(SceneObject& object);
     void Created(Component& component);
@@ -186,6 +192,8 @@ private:
     std::function<void(Engine&)> pendingLoad_;
     std::vector<Ref<Component>> deferred_;  // created once the scene being loaded is complete
     bool deferCreation_ = false;
+    std::uint64_t workDone_ = 0;          // starts, repeating calls, input, objects made and destroyed
+    std::uint64_t workAtFrameStart_ = 0;  // WorkDone() when the last frame began
     bool inFrame_ = false;
     bool flushing_ = false;
     bool registryHasHoles_ = false;

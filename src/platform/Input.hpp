@@ -41,6 +41,8 @@ public:
         return held_[static_cast<int>(key)] && !heldBefore_[static_cast<int>(key)];
     }
     DeviceOrientation Orientation() const { return orientation_; }
+    // Whether the player did anything this frame: a touch is on the screen, or a key went down or up.
+    bool Active() const { return !touches_.empty() || held_ != heldBefore_; }
 
     // For backends, before a frame.
     void BeginFrame() { heldBefore_ = held_; }

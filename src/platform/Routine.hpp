@@ -23,7 +23,9 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     double seconds = 0;
 };
-// Waits until the condition holds; polled once per routine pass, and once when the wait begins.
+// Waits until the condition holds; polled once per routine pass, and once when the wait begins. A window
+// runs frames after changes and for timers, not to poll: a condition on the clocks alone is seen late (wait
+// with WaitSeconds or WaitRealSeconds for that).
 struct WaitUntil {
     std::function<bool()> condition;
 };

@@ -96,8 +96,9 @@ double RoutineScheduler::SecondsUntilNextResume() const {
         const RoutineWait& wait = entry->handle.promise().wait;
         switch (wait.kind) {
             case RoutineWait::Kind::Frame:
-            case RoutineWait::Kind::Condition:
                 return 0;
+            case RoutineWait::Kind::Condition:
+                break;
             case RoutineWait::Kind::GameTime:
                 if (scale > 0) soonest = std::min(soonest, std::max(0.0, (wait.until - GameTime()) / scale));
                 break;
@@ -125,6 +126,7 @@ bool RoutineScheduler::IsReady(const Entry& entry) const {
 }
 
 void RoutineScheduler::Resume(Entry& entry) {
+    ++resumptions_;
     entry.running = true;
     entry.handle.resume();
     entry.running = false;

@@ -1,6 +1,7 @@
 // Owns the started routines and resumes each once per frame when its wait is over.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,9 +32,14 @@ public:
     // components are dropped without being resumed.
     void RunPass();
 
-    // Seconds of real time until some routine is due to resume: 0 when one waits for the next frame or for a
-    // condition (which must be polled), infinity when none waits.
+    // Seconds of real time, from the start of the current frame, until some routine is due to resume on a
+    // clock: 0 when one waits for the next frame, infinity when none waits on a clock or a frame. Routines
+    // waiting on a condition do not count: a condition changes only when code runs, and after a frame that
+    // ran some the engine asks for the next frame at once (Engine::SecondsUntilNextWork), which polls it.
     double SecondsUntilNextResume() const;
+    // How many times a routine was resumed (started or woken) so far: the engine's measure of whether code
+    // ran in a frame.
+    std::uint64_t Resumptions() const { return resumptions_; }
 
     // Used by the waits to read the clocks.
     double GameTime() const;
@@ -56,6 +62,7 @@ private:
     Engine& engine_;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::uint64_t nextId_ = 1;
+    std::uint64_t resumptions_ = 0;
     int passDepth_ = 0;
 };
 

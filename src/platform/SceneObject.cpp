@@ -70,6 +70,7 @@ bool SceneObject::ActiveInHierarchy() const { return activeSelf_ && ParentsActiv
 void SceneObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     activeSelf_ = active;
+    if (inScene_) ++engine_->workDone_;
     if (active && inScene_ && ActiveInHierarchy()) engine_->Activated(*this);
 }
 

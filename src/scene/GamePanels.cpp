@@ -24,6 +24,12 @@ SceneObject& FullScreen(SceneObject& object) {
     return object;
 }
 
+// The icon a button shows, if it has one.
+platform::Ref<platform::Image> IconOf(const platform::Button& button) {
+    SceneObject* icon = button.Owner().Find("Icon");
+    return icon ? icon->Get<platform::Image>() : nullptr;
+}
+
 // A row of the pause menu's list of buttons.
 Vec2 RowMin(int row) { return {0.1f, 0.245f + row * 0.084f}; }
 Vec2 RowMax(int row) { return {0.9f, 0.245f + row * 0.084f + 0.07f}; }
@@ -176,8 +182,8 @@ GamePanelHandles BuildGamePanels(platform::Engine& engine, const ScreenPictures&
     handles.pause = root.Add<MenuPaused>(MenuPaused::Settings{
         .base = {.panelMain = card},
         .txtVersion = version,
-        .imgMusic = *musicButton.Owner().Find("Icon")->Get<platform::Image>(),
-        .imgSound = *soundButton.Owner().Find("Icon")->Get<platform::Image>(),
+        .imgMusic = IconOf(musicButton),
+        .imgSound = IconOf(soundButton),
         .pnlQRCode = handles.qr,
         .menuAboutTemplate = handles.aboutTemplate,
         .menuPrivacyPolicyTemplate = handles.privacyTemplate,

@@ -8,6 +8,7 @@
 #include "platform/Renderer.hpp"
 #include "presentation/AssignColorController.hpp"
 #include "presentation/AssignTextureController.hpp"
+#include "presentation/RandomizedTexture.hpp"
 #include "scene/ScreenFitter.hpp"
 
 namespace verdel::scene {
@@ -118,7 +119,8 @@ void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingS
     const float offsetY = -depth * std::tan(platform::DegreesToRadians(kCameraPitchDeg));
     camera.Owner().SetLocalRotation({});
     camera.Owner().SetLocalPosition({offsetX, offsetY, -depth});
-    // The shift also moves the board's image from the screen's centre to the centre of its part of the screen.
+    // The shift also moves the board's image from the screen's centre to the centre of its part of the
+    // screen.
     camera.SetLensShift({offsetX / (depth * tanHalf * std::max(aspect, 0.05f)),
                          offsetY / (depth * tanHalf) + (bottomShare - topShare)});
     camera.SetClipPlanes(1.0f, distance + 50.0f);
@@ -153,14 +155,38 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         .sndBoardReady = options.sndBoardReady,
     });
 
-    handles.hud = BuildHud(engine);
-    handles.scores = BuildScoreBoardPanel(engine, options.levelCode, options.levelName);
+    // The head picture: a strip under the top bar, behind the board's plane, a new one for each game.
+    platform::Ref<RandomizedTexture> head;
+    if (!options.pictures.heads.empty()) {
+        SceneObject& strip = engine.CreateObject("Head");
+        strip.Add<Renderer>(Renderer::Settings{
+            .shape = MeshShape::Quad, .size = {1, 1, 0}, .material = ColoredMaterial("Head", {1, 1, 1, 1})});
+        head =
+            strip.Add<RandomizedTexture>(RandomizedTexture::Settings{.textureList = options.pictures.heads});
+    }
+
+    // The commands of the buttons reach the controller, made after the panels it links to.
+    auto game = std::make_shared<platform::Ref<TileGameManager>>();
+    const PanelCommands commands{
+        .newGame =
+            [game] {
+                if (*game) (*game)->ReloadLevel();
+            },
+        .backToTitle = options.backToTitle,
+        .quit =
+            [game] {
+                if (*game) (*game)->QuitGame();
+            },
+    };
+    handles.hud = BuildHud(engine, options.pictures.pause);
+    handles.scores = BuildScoreBoardPanel(engine, options.levelCode, options.levelName, commands.newGame);
     if (!options.music.empty()) {
         SceneObject& music = engine.CreateObject("Music");
         music.Add<platform::AudioSource>();
         handles.music = music.Add<MusicListPlayer>(
             MusicListPlayer::Settings{.musicClips = options.music, .mode = MusicListPlayer::Mode::Idle});
     }
+    handles.panels = BuildGamePanels(engine, options.pictures, handles.music, options.storeUrl, commands);
     SceneObject& controller = engine.CreateObject("Game");
     controller.Add<platform::AudioSource>();
     handles.game = controller.Add<TileGameManager>(TileGameManager::Settings{
@@ -168,6 +194,7 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         .layoutBoardManager = handles.board,
         .scoreBoardManager = handles.scores.manager,
         .hintsDisplayDuration = options.hintsDisplayDuration,
+        .imgHead = head,
         .musicPlayer = handles.music,
         .sndSelected = options.sndSelected,
         .sndMatching = options.sndMatching,
@@ -175,13 +202,17 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         .sndDeselect = options.sndDeselect,
         .sndCompleted = options.sndCompleted,
         .sndDeadLocked = options.sndDeadLocked,
+        .btnNewGame = handles.hud.newGame,
         .btnRandomize = handles.hud.redeal,
         .btnHints = handles.hud.hint,
         .txtRemaining = handles.hud.remaining,
         .txtDuration = handles.hud.duration,
         .txtAttempts = handles.hud.moves,
+        .mnuFailed = handles.panels.failed,
         .mnuScoreBoard = handles.scores.menu,
+        .menuPaused = handles.panels.pause,
     });
+    *game = handles.game;
     // The buttons' click callbacks, as a scene would configure them.
     handles.hud.hint->OnClick().Add([game = handles.game] {
         if (game) game->ShowHints();
@@ -189,9 +220,15 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
     handles.hud.redeal->OnClick().Add([board = handles.board] {
         if (board) board->RandomizeBoard();
     });
+    handles.hud.newGame->OnClick().Add(commands.newGame);
+    handles.hud.pause->OnClick().Add([game = handles.game] {
+        if (game) game->ShowPauseMenu();
+    });
     cameraObject.Add<ScreenFitter>(ScreenFitter::Settings{.camera = camera,
                                                           .board = handles.board,
                                                           .barShare = kHudBarShare,
+                                                          .headShare = kHeadShare,
+                                                          .head = head ? &head->Owner() : nullptr,
                                                           .captions = handles.hud.captions,
                                                           .values = handles.hud.values,
                                                           .panelTexts = handles.scores.texts});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Texture.hpp"
+#include "scene/GamePanels.hpp"
 #include "scene/Hud.hpp"
 #include "scene/ScoreBoardPanel.hpp"
 #include "scene/TileLook.hpp"
@@ -27,6 +29,9 @@ inline constexpr platform::Vec3 kTileBody{1.44f, 1.94f, 0.92f};
 inline constexpr float kFacePlateInset = 0.28f, kFacePictureInset = 0.38f;
 // The angle, seen from the board's centre, at which the camera sits below and right of the board's axis.
 inline constexpr float kCameraPitchDeg = 7, kCameraYawDeg = 5;
+
+// Share of the screen height the head picture takes, under the top bar.
+inline constexpr float kHeadShare = 0.075f;
 
 // The colour behind the board.
 inline constexpr platform::Color kTableColor{0.05f, 0.16f, 0.13f, 1};
@@ -47,6 +52,9 @@ struct GameSceneOptions {
     platform::AudioClipPtr sndCompleted;
     platform::AudioClipPtr sndDeadLocked;
     std::vector<platform::AudioClipPtr> music;  // the playlist; none, no music player
+    ScreenPictures pictures;                    // icons, head pictures, the QR code
+    std::string storeUrl = "market://details?id=com.verdel.mahjongtile";
+    std::function<void()> backToTitle;  // the title screen, from the pause menu
     float hintsDisplayDuration = 1.0f;
 };
 
@@ -67,6 +75,7 @@ struct GameSceneHandles {
     platform::Ref<MusicListPlayer> music;
     HudHandles hud;
     ScoreBoardPanelHandles scores;
+    GamePanelHandles panels;
 };
 
 // The screen as it shows before the game scene is ready: the table and the empty HUD bars.

@@ -1,7 +1,9 @@
 #include "ScoreBoardPanel.hpp"
 
 #include <string>
+#include <utility>
 
+#include "platform/Button.hpp"
 #include "platform/RectLayout.hpp"
 #include "scene/Widgets.hpp"
 
@@ -61,7 +63,7 @@ void BuildTable(SceneObject& card, const char* name, const char* heading, float 
 }  // namespace
 
 ScoreBoardPanelHandles BuildScoreBoardPanel(platform::Engine& engine, std::int32_t levelCode,
-                                            const std::string& levelName) {
+                                            const std::string& levelName, std::function<void()> newGame) {
     ScoreBoardPanelHandles handles;
     SceneObject& stores = engine.CreateObject("Score Stores");
     handles.byTime = stores.CreateChild("By Time").Add<ScoreVerdelMahjongTile>(
@@ -77,13 +79,23 @@ ScoreBoardPanelHandles BuildScoreBoardPanel(platform::Engine& engine, std::int32
     handles.texts.emplace_back(Label(card, "Title", {0.05f, 0.02f}, {0.95f, 0.12f},
                                      "Best results: " + levelName, kValueColor, true));
     std::vector<platform::Ref<ScoreRecordManager>> rows;
-    BuildTable(card, "Table By Time", "Fastest", 0.13f, 0.55f, *handles.byTime, levelCode, handles, rows);
-    BuildTable(card, "Table By Moves", "Fewest moves", 0.57f, 0.99f, *handles.byMoves, levelCode, handles,
+    BuildTable(card, "Table By Time", "Fastest", 0.13f, 0.50f, *handles.byTime, levelCode, handles, rows);
+    BuildTable(card, "Table By Moves", "Fewest moves", 0.51f, 0.88f, *handles.byMoves, levelCode, handles,
                rows);
 
     handles.manager = stores.Add<ScoreBoardManager>(ScoreBoardManager::Settings{
         .scoreBoardByTime = handles.byTime, .scoreBoardByMoves = handles.byMoves, .scoreRecordList = rows});
     handles.menu = screen.Add<MenuBase>(MenuBase::Settings{.panelMain = card});
+    // A new game (on the game screen) and Close, side by side; Close alone on the title screen.
+    if (newGame)
+        handles.newGame =
+            PanelButton(card, "New Game", {0.08f, 0.895f}, {0.48f, 0.97f}, "New game", std::move(newGame));
+    const platform::Vec2 closeMin =
+        handles.newGame ? platform::Vec2{0.52f, 0.895f} : platform::Vec2{0.30f, 0.895f};
+    handles.close =
+        PanelButton(card, "Close", closeMin, {closeMin.x + 0.40f, 0.97f}, "Close", [menu = handles.menu] {
+            if (menu) menu->Show(false);
+        });
     card.SetActive(false);
     return handles;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Engine.hpp"
@@ -20,10 +22,12 @@ struct ScoreBoardPanelHandles {
     platform::Ref<ScoreVerdelMahjongTile> byTime;  // the two stores
     platform::Ref<ScoreVerdelMahjongTile> byMoves;
     std::vector<platform::Ref<platform::Text>> texts;  // every label, sized with the screen
+    platform::Ref<platform::Button> newGame, close;
 };
 
 // Builds the stores, the manager and the panel (hidden) for `levelCode`, named `levelName`.
+// `newGame` (when set) is what its new-game button does.
 ScoreBoardPanelHandles BuildScoreBoardPanel(platform::Engine& engine, std::int32_t levelCode,
-                                            const std::string& levelName);
+                                            const std::string& levelName, std::function<void()> newGame = {});
 
 }  // namespace verdel::scene

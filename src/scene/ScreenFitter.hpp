@@ -17,7 +17,9 @@ public:
     struct Settings {
         platform::Ref<platform::Camera> camera;
         platform::Ref<LayoutBoardManager> board;
-        float barShare = 0;  // share of the screen height each HUD bar takes, top and bottom
+        float barShare = 0;   // share of the screen height each HUD bar takes, top and bottom
+        float headShare = 0;  // share of the screen height the head picture takes, under the top bar
+        platform::Ref<platform::SceneObject> head{};  // the head picture's quad, placed on its strip
         std::vector<platform::Ref<platform::Text>> captions;
         std::vector<platform::Ref<platform::Text>> values;
         std::vector<platform::Ref<platform::Text>> panelTexts;  // the panels' labels, smaller than the HUD's
@@ -31,6 +33,7 @@ public:
     void VisitLinks(platform::LinkVisitor& visit) override {
         visit(settings_.camera);
         visit(settings_.board);
+        visit(settings_.head);
         visit(settings_.captions);
         visit(settings_.values);
         visit(settings_.panelTexts);
@@ -41,6 +44,8 @@ protected:
     void OnFrame() override;
 
 private:
+    void PlaceHead();
+
     Settings settings_;
     int width_ = 0, height_ = 0;
     LayoutBoardManager::BoardTilingStyle style_ = LayoutBoardManager::BoardTilingStyle::Pyramid;

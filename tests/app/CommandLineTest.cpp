@@ -238,6 +238,22 @@ TEST(CommandLine, DamagedPreferencesAreSetAsideAndTheGameGoesOn) {
     fs::remove_all(dir);
 }
 
+TEST(CommandLine, AnUnwritableTimingLogSaysSoAndTheGameGoesOn) {
+    namespace fs = std::filesystem;
+    const fs::path shot =
+        fs::path(::testing::TempDir()) / ("verdel-timing-" + std::to_string(getpid()) + ".png");
+    // A folder that does not exist, and a device that is always full (every write fails).
+    for (const std::string log : {"/nonexistent-folder/timing.log", "/dev/full"}) {
+        fs::remove(shot);
+        const GameRun run = RunGame("--screenshot " + shot.string() + " --timing-log " + log);
+        EXPECT_EQ(run.code, 0) << log << ": " << run.err;
+        EXPECT_EQ(Lines(run.err), 1u) << log << ": " << run.err;
+        EXPECT_NE(run.err.find("cannot write the timing log " + log), std::string::npos) << run.err;
+        EXPECT_TRUE(fs::exists(shot)) << log;
+    }
+    fs::remove(shot);
+}
+
 }  // namespace
 
 namespace {

@@ -154,10 +154,12 @@ private:
 };
 
 // The database's own verdict, through a connection of its own.
+// It opens the file for writing, as the next start of the game does: a write-ahead log left by a killed
+// writer is recovered on opening, which a read-only connection cannot do.
 inline std::string IntegrityCheck(const fs::path& database) {
     sqlite3* db = nullptr;
     std::string verdict = "cannot open";
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW) {

@@ -59,10 +59,19 @@ std::string LevelNames() {
     return text;
 }
 
+// The panels a screenshot can show.
+constexpr std::string_view kPanels[] = {"pause", "about", "privacy", "qr", "failed", "scores", "title"};
+
+std::string PanelChoices(const char* separator) {
+    std::string text;
+    for (std::string_view panel : kPanels) text += (text.empty() ? "" : separator) + std::string(panel);
+    return text;
+}
+
 // The command line's raw values, checked and turned into a CommandLine by CheckValues.
 struct Given {
-    std::string level, style, seed, window, frames, renderer;
-    CLI::Option *levelOption = nullptr, *styleOption = nullptr, *seedOption = nullptr,
+    std::string level, style, seed, window, frames, renderer, panel;
+    CLI::Option *panelOption = nullptr, *levelOption = nullptr, *styleOption = nullptr, *seedOption = nullptr,
                 *windowOption = nullptr, *framesOption = nullptr, *rendererOption = nullptr,
                 *dataDirOption = nullptr, *screenshotOption = nullptr, *timingLogOption = nullptr;
 };
@@ -79,6 +88,11 @@ std::optional<std::string> CheckValues(const Given& given, CommandLine& o) {
         o.levelGiven = true;
     }
     o.styleGiven = Used(given.styleOption);
+    if (Used(given.panelOption)) {
+        if (std::find(std::begin(kPanels), std::end(kPanels), given.panel) == std::end(kPanels))
+            return "--panel is one of " + PanelChoices(", ") + ", not " + Quoted(given.panel);
+        o.panel = given.panel;
+    }
     if (Used(given.styleOption)) {
         std::string style = given.style;
         std::transform(style.begin(), style.end(), style.begin(),
@@ -168,6 +182,7 @@ std::optional<std::string> CheckCombinations(const Given& given, const CommandLi
         return std::string(headless) + " draws nothing, so --renderer has no use";
     if (headless && Used(given.timingLogOption))
         return std::string(headless) + " shows no window, so --timing-log has nothing to note";
+    if (Used(given.panelOption) && !screenshot) return std::string("--panel only works with --screenshot");
     if (Used(given.framesOption) && o.untilLoaded)
         return std::string("--frames and --until-loaded cannot be used together");
     if (Used(given.framesOption) && !screenshot) return std::string("--frames only works with --screenshot");
@@ -241,6 +256,8 @@ void AddOptions(CLI::App& cli, Given& given, CommandLine& o, const std::string& 
         option("--frames", given.frames, "N",
                "take the screenshot after N frames (0 to " + std::to_string(kMaxFrames) + ")", shots);
     flag("--until-loaded", o.untilLoaded, "take the screenshot once the board is dealt", shots);
+    given.panelOption = option("--panel", given.panel, PanelChoices("|").c_str(),
+                               "show this panel in the screenshot (title: the title screen)", shots);
     given.timingLogOption = option("--timing-log", o.timingLog, "FILE",
                                    "for measurements: note when the window and board showed", other);
     cli.set_version_flag("--version", "verdel-mahjong " + version, "show the game's version and exit")

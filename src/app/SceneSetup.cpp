@@ -1,5 +1,6 @@
 #include "SceneSetup.hpp"
 
+#include "assets/QrCodePicture.hpp"
 #include "scene/Levels.hpp"
 
 namespace verdel::app {
@@ -22,7 +23,15 @@ scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets
     scene.sndCompleted = made.sounds.completed;
     scene.sndDeadLocked = made.sounds.deadlocked;
     scene.music = made.sounds.music;
+    scene.pictures = PicturesFor(made, scene.storeUrl);
     return scene;
+}
+
+scene::ScreenPictures PicturesFor(const assets::GameAssets& made, const std::string& storeUrl) {
+    scene::ScreenPictures pictures;
+    (void)made;
+    pictures.qrCode = assets::QrCodePicture::Make(storeUrl).Picture();
+    return pictures;
 }
 
 }  // namespace verdel::app

@@ -19,7 +19,9 @@
 #include "app/AutoPlayer.hpp"
 #include "app/FramePacer.hpp"
 #include "app/PreferencesLocation.hpp"
+#include "app/SceneDirector.hpp"
 #include "app/SceneSetup.hpp"
+#include "app/StoreLink.hpp"
 #include "assets/GameAssets.hpp"
 #include "platform/InputQueue.hpp"
 #include "platform/sdl/SdlBackend.hpp"
@@ -164,6 +166,11 @@ std::unique_ptr<platform::SdlBackend> OpenWindow(const CommandLine& options, pla
     }
     std::unique_ptr<platform::SdlBackend> window = std::move(opened.backend);
     window->Attach(engine);
+    // The phone store's links open the store's web page on the desktop.
+    platform::Application& application = engine.GetApplication();
+    application.urlOpener = [open = application.urlOpener](const std::string& url) {
+        return open && open(DesktopLink(url));
+    };
     return window;
 }
 
@@ -194,13 +201,31 @@ assets::GameAssets MakeAssets(const CommandLine& options, platform::Engine& engi
     return made;
 }
 
-// The game scene with the made faces and sounds and the command line's board.
-scene::GameSceneHandles BuildScene(platform::Engine& engine, const CommandLine& options,
-                                   const assets::GameAssets& made) {
-    const scene::GameSceneOptions sceneOptions = SceneOptionsFor(options, made);
-    scene::GameSceneHandles handles;
-    engine.LoadScene([&](platform::Engine& e) { handles = scene::BuildGameScene(e, sceneOptions); });
-    return handles;
+// The first scene: a game straight away when the command line names a level (or asks for the demo), else
+// the title screen to choose one.
+void BuildFirstScene(SceneDirector& director, const CommandLine& options) {
+    if (options.panel == "title" || (!options.levelGiven && !options.autoplay && options.screenshot.empty()))
+        director.ShowTitle();
+    else
+        director.PlayLevel(options.level);
+}
+
+// For a screenshot of a panel: shows the panel the command line names over the laid board.
+void ShowPanel(platform::Engine& engine, const std::string& panel, const scene::GameSceneHandles& game) {
+    if (panel.empty() || panel == "title" || !game.game) return;
+    // Past the pause menu's delay after the game's start, so it takes the request.
+    for (int i = 0; i < 40; ++i) engine.Frame(FramePacer::kFrameSeconds);
+    if (panel == "failed" && game.panels.failed) game.panels.failed->Show(true);
+    if (panel == "scores" && game.scores.menu) {
+        game.scores.manager->UpdateRecordsDisplay();
+        game.scores.menu->Show(true);
+    }
+    if (panel == "pause" || panel == "about" || panel == "privacy" || panel == "qr")
+        game.game->ShowPauseMenu();
+    engine.Frame(FramePacer::kFrameSeconds);
+    if (panel == "about" && game.panels.pause) game.panels.pause->About();
+    if (panel == "privacy" && game.panels.pause) game.panels.pause->Privacy();
+    if (panel == "qr" && game.panels.qr) game.panels.qr->Show(true);
 }
 
 // Frames on a virtual clock, so a screenshot shows the same board on every machine.
@@ -238,7 +263,8 @@ void NoteBoardMoments(TimingLog& timing, const scene::GameSceneHandles& handles,
 // Runs frames on real time until the player closes the window or the demo is over, sleeping between them
 // for as long as the frame pacer says.
 int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& input, const CommandLine& options,
-         const scene::GameSceneHandles& handles, TimingLog& timing, std::ostream& out) {
+         const SceneDirector& director, TimingLog& timing, std::ostream& out) {
+    const scene::GameSceneHandles& handles = director.Game();
     engine.SetInputSource(&input);
     std::optional<Demo> demo;
     if (options.autoplay) demo.emplace(options, handles);
@@ -277,11 +303,14 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
     }
     const assets::GameAssets made = MakeAssets(options, engine, *window, !offscreen);
     timing.Note("assets-made");
-    const scene::GameSceneHandles handles = BuildScene(engine, options, made);
+    SceneDirector director(engine, options, made);
+    BuildFirstScene(director, options);
     timing.Note("scene-built");
 
     if (offscreen) {
-        RunScreenshotFrames(engine, options, handles);
+        RunScreenshotFrames(engine, options, director.Game());
+        ShowPanel(engine, options.panel, director.Game());
+        engine.Frame(FramePacer::kFrameSeconds);
         std::string error;
         if (!window->SaveScreenshot(engine, options.screenshot, error)) {
             engine.GetApplication().Report("verdel-mahjong: " + error);
@@ -290,7 +319,7 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
         return 0;
     }
     DemoInput input(*window);
-    return Loop(engine, *window, input, options, handles, timing, out);
+    return Loop(engine, *window, input, options, director, timing, out);
 }
 
 }  // namespace verdel::app

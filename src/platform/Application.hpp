@@ -72,6 +72,15 @@ public:
 
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // The player closed the window (or the session ends): the scene's close handler decides how to quit
+    // (the game screen quits through its controller); without one the application quits at once.
+    void RequestClose() {
+        if (closeHandler)
+            closeHandler();
+        else
+            Quit();
+    }
+    std::function<void()> closeHandler;
 
     // Tells the player or a maintainer something (a missing device, a damaged file and what the game did
     // about it): one line through the report sink, stderr unless a test or a backend replaced it.

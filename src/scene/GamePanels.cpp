@@ -15,7 +15,7 @@ using platform::Vec2;
 
 namespace {
 
-constexpr platform::Color kCardColor{0.02f, 0.09f, 0.07f, 0.96f};
+constexpr platform::Color kCardColor{0.02f, 0.09f, 0.07f, 1};
 constexpr platform::Color kShade{0, 0, 0, 0.55f};
 
 SceneObject& FullScreen(SceneObject& object) {

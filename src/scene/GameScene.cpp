@@ -213,6 +213,13 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         .menuPaused = handles.panels.pause,
     });
     *game = handles.game;
+    // Closing the window quits the way the game's own Quit does (the screen's sleep goes back to the system).
+    engine.GetApplication().closeHandler = [game = handles.game, &application = engine.GetApplication()] {
+        if (game)
+            game->QuitGame();
+        else
+            application.Quit();
+    };
     // The buttons' click callbacks, as a scene would configure them.
     handles.hud.hint->OnClick().Add([game = handles.game] {
         if (game) game->ShowHints();
@@ -231,7 +238,7 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
                                                           .head = head ? &head->Owner() : nullptr,
                                                           .captions = handles.hud.captions,
                                                           .values = handles.hud.values,
-                                                          .panelTexts = handles.scores.texts});
+                                                          .buttonLabels = handles.hud.buttonLabels});
     return handles;
 }
 

@@ -38,7 +38,7 @@ HudHandles BuildHud(platform::Engine& engine, const platform::TexturePtr& pauseI
 
     SceneObject& bottom = Panel(root, "Commands", {0, 1 - kHudBarShare}, {1, 1}, kHudBarColor);
     // The pause button, a square with its icon, then the three commands.
-    SceneObject& pause = Panel(bottom, "Pause", {0.025f, 0.18f}, {0.145f, 0.82f}, {1, 1, 1, 1});
+    SceneObject& pause = Panel(bottom, "Pause", {0.02f, 0.18f}, {0.125f, 0.82f}, {1, 1, 1, 1});
     hud.pause = pause.Add<platform::Button>(
         platform::Button::Settings{.interactable = true, .colors = kButtonColors});
     SceneObject& icon = Panel(pause, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, kValueColor);
@@ -48,12 +48,13 @@ HudHandles BuildHud(platform::Engine& engine, const platform::TexturePtr& pauseI
     const char* buttonNames[] = {"Hint", "Re-deal", "New game"};
     platform::Ref<platform::Button>* buttons[] = {&hud.hint, &hud.redeal, &hud.newGame};
     for (int i = 0; i < 3; ++i) {
-        const float left = 0.17f + i * 0.28f;
+        const float left = 0.145f + i * 0.28f;
         SceneObject& object =
-            Panel(bottom, buttonNames[i], {left, 0.18f}, {left + 0.25f, 0.82f}, {1, 1, 1, 1});
+            Panel(bottom, buttonNames[i], {left, 0.18f}, {left + 0.265f, 0.82f}, {1, 1, 1, 1});
         *buttons[i] = object.Add<platform::Button>(
             platform::Button::Settings{.interactable = false, .colors = kButtonColors});
-        hud.captions.emplace_back(Label(object, "Label", {0, 0}, {1, 1}, buttonNames[i], kValueColor, true));
+        hud.buttonLabels.emplace_back(
+            Label(object, "Label", {0, 0}, {1, 1}, buttonNames[i], kValueColor, true));
     }
     return hud;
 }

@@ -25,7 +25,8 @@ struct HudHandles {
     platform::Ref<platform::Button> redeal;
     platform::Ref<platform::Button> newGame;
     std::vector<platform::Ref<platform::Text>> captions;  // the small labels, scaled with the bars
-    std::vector<platform::Ref<platform::Text>> values;    // the counters and button labels
+    std::vector<platform::Ref<platform::Text>> values;    // the counters
+    std::vector<platform::Ref<platform::Text>> buttonLabels;
 };
 
 // The pause button shows `pauseIcon`.

@@ -14,7 +14,7 @@ using Order = ScoreVerdelMahjongTile::OrderType;
 
 namespace {
 
-constexpr platform::Color kCardColor{0.02f, 0.09f, 0.07f, 0.94f};
+constexpr platform::Color kCardColor{0.02f, 0.09f, 0.07f, 1};
 constexpr platform::Color kHighlightColor{1.00f, 0.80f, 0.25f, 1};
 constexpr int kRanks = 3;
 // The columns of a table row: rank, time, moves, date and time.
@@ -28,12 +28,13 @@ void BuildTable(SceneObject& card, const char* name, const char* heading, float 
     table.Add<platform::RectLayout>(platform::RectLayout::Settings{
         .anchorMin = {0.05f, top}, .anchorMax = {0.95f, bottom}, .sizeDelta = {0, 0}});
     const float line = 1.0f / (kRanks + 2);
-    handles.texts.emplace_back(Label(table, "Heading", {0, 0}, {1, line}, heading, kValueColor, true,
-                                     platform::HorizontalAlign::Left));
+    handles.texts.emplace_back(PanelLabel(table, "Heading", {0, 0}, {1, line}, heading, kValueColor, true,
+                                          0.04f, platform::HorizontalAlign::Left));
     const char* captions[] = {"#", "Time", "Moves", "Date"};
     for (int c = 0; c < 4; ++c)
-        handles.texts.emplace_back(Label(table, captions[c], {kColumns[c], line}, {kColumns[c + 1], 2 * line},
-                                         captions[c], kCaptionColor, false, platform::HorizontalAlign::Left));
+        handles.texts.emplace_back(PanelLabel(table, captions[c], {kColumns[c], line},
+                                              {kColumns[c + 1], 2 * line}, captions[c], kCaptionColor, false,
+                                              0.032f, platform::HorizontalAlign::Left));
     for (int rank = 1; rank <= kRanks; ++rank) {
         const float y0 = (rank + 1) * line, y1 = y0 + line;
         SceneObject& row = table.CreateChild("Rank " + std::to_string(rank));
@@ -42,8 +43,8 @@ void BuildTable(SceneObject& card, const char* name, const char* heading, float 
         platform::Text* cells[4];
         const std::string initial[] = {std::to_string(rank), "---", "---", ""};
         for (int c = 0; c < 4; ++c) {
-            cells[c] = &Label(row, captions[c], {kColumns[c], 0}, {kColumns[c + 1], 1}, initial[c],
-                              kValueColor, false, platform::HorizontalAlign::Left);
+            cells[c] = &PanelLabel(row, captions[c], {kColumns[c], 0}, {kColumns[c + 1], 1}, initial[c],
+                                   kValueColor, false, 0.034f, platform::HorizontalAlign::Left);
             handles.texts.emplace_back(*cells[c]);
         }
         rows.emplace_back(row.Add<ScoreRecordManager>(ScoreRecordManager::Settings{
@@ -76,8 +77,8 @@ ScoreBoardPanelHandles BuildScoreBoardPanel(platform::Engine& engine, std::int32
     screen.Add<platform::RectLayout>(
         platform::RectLayout::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
     SceneObject& card = Panel(screen, "Card", {0.04f, 0.16f}, {0.96f, 0.84f}, kCardColor);
-    handles.texts.emplace_back(Label(card, "Title", {0.05f, 0.02f}, {0.95f, 0.12f},
-                                     "Best results: " + levelName, kValueColor, true));
+    handles.texts.emplace_back(PanelLabel(card, "Title", {0.05f, 0.02f}, {0.95f, 0.12f},
+                                          "Best results: " + levelName, kValueColor, true, 0.045f));
     std::vector<platform::Ref<ScoreRecordManager>> rows;
     BuildTable(card, "Table By Time", "Fastest", 0.13f, 0.50f, *handles.byTime, levelCode, handles, rows);
     BuildTable(card, "Table By Moves", "Fewest moves", 0.51f, 0.88f, *handles.byMoves, levelCode, handles,

@@ -32,11 +32,11 @@ void ScreenFitter::Refit() {
         if (text) text->SetFontSize(caption);
     for (auto& text : settings_.values)
         if (text) text->SetFontSize(value);
-    // The panels' rows hold a date and time: sized by the narrower of the two sides.
-    const float side = static_cast<float>(std::min(width_, height_));
-    const int panel = std::clamp(static_cast<int>(side * 0.036f), 9, 30);
-    for (auto& text : settings_.panelTexts)
-        if (text) text->SetFontSize(panel);
+    // The buttons' words fit the narrower of the bar's height and the button's share of the width.
+    const int button =
+        std::clamp(static_cast<int>(std::min(bar * 0.26f, static_cast<float>(width_) * 0.038f)), 9, 36);
+    for (auto& text : settings_.buttonLabels)
+        if (text) text->SetFontSize(button);
 }
 
 void ScreenFitter::PlaceHead() {

@@ -22,7 +22,7 @@ public:
         platform::Ref<platform::SceneObject> head{};  // the head picture's quad, placed on its strip
         std::vector<platform::Ref<platform::Text>> captions;
         std::vector<platform::Ref<platform::Text>> values;
-        std::vector<platform::Ref<platform::Text>> panelTexts;  // the panels' labels, smaller than the HUD's
+        std::vector<platform::Ref<platform::Text>> buttonLabels;
     };
     ScreenFitter() = default;
     explicit ScreenFitter(Settings settings) : settings_(std::move(settings)) {}
@@ -36,7 +36,7 @@ public:
         visit(settings_.head);
         visit(settings_.captions);
         visit(settings_.values);
-        visit(settings_.panelTexts);
+        visit(settings_.buttonLabels);
     }
 
 protected:

@@ -118,6 +118,9 @@ TEST(CommandLine, BadArgumentsGiveOnePlainLineAndExitTwo) {
         // Levels are the three the game has.
         {"--level 104 --headless", "--level is 101 or 102 or 103, not \"104\""},
         {"--level pyramid --headless", "--level is 101 or 102 or 103"},
+        {"--screenshot " + shot + " --panel menu",
+         "--panel is one of pause, about, privacy, qr, failed, scores, title"},
+        {"--panel pause", "--panel only works with --screenshot"},
         {"--print-scores --autoplay", "--print-scores only prints the score tables, so --autoplay"},
         {"--print-scores --screenshot " + shot,
          "--print-scores only prints the score tables, so --screenshot"},

@@ -212,7 +212,7 @@ void SdlBackend::Poll(Engine& engine) {
     events_->Pump([&](Change change) {
         switch (change) {
             case Change::QuitAsked:
-                engine.GetApplication().Quit();
+                engine.GetApplication().RequestClose();
                 break;
             case Change::SizeChanged:
                 ShowSize(engine);

@@ -1,0 +1,30 @@
+// The title screen: the game's name, the three levels to choose from, each with its best results, and quit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Engine.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Texture.hpp"
+#include "scene/ScoreBoardPanel.hpp"
+
+namespace verdel::scene {
+
+struct TitleSceneOptions {
+    platform::TexturePtr logo;
+    std::function<void(std::int32_t level)> play;  // starts a game of the level
+    std::function<void()> quit;
+};
+
+struct TitleSceneHandles {
+    std::vector<platform::Ref<platform::Button>> play;    // one per level, in the order of Levels()
+    std::vector<platform::Ref<platform::Button>> scores;  // one per level
+    std::vector<ScoreBoardPanelHandles> tables;           // one per level, hidden until asked for
+    platform::Ref<platform::Button> quit;
+};
+
+TitleSceneHandles BuildTitleScene(platform::Engine& engine, const TitleSceneOptions& options);
+
+}  // namespace verdel::scene

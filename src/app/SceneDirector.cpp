@@ -5,8 +5,8 @@
 namespace verdel::app {
 
 SceneDirector::SceneDirector(platform::Engine& engine, const CommandLine& options,
-                             const assets::GameAssets& made)
-    : engine_(engine), options_(options), made_(made) {}
+                             const assets::GameAssets& made, bool music)
+    : engine_(engine), options_(options), made_(made), music_(music) {}
 
 void SceneDirector::ShowTitle() {
     scene::TitleSceneOptions title{
@@ -25,6 +25,9 @@ void SceneDirector::PlayLevel(std::int32_t level) {
     options.level = level;
     scene::GameSceneOptions game = SceneOptionsFor(options, made_);
     game.backToTitle = [this] { ShowTitle(); };
+    // The playlist is composed in the background from the start; by the time a player picks a level on the
+    // title screen it is long ready.
+    if (music_) game.music = assets::GameAssets::Music().get();
     engine_.LoadScene([this, game](platform::Engine& engine) {
         title_ = {};
         game_ = scene::BuildGameScene(engine, game);

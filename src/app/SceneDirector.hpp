@@ -14,8 +14,9 @@ namespace verdel::app {
 
 class SceneDirector {
 public:
-    // Both must outlive the director.
-    SceneDirector(platform::Engine& engine, const CommandLine& options, const assets::GameAssets& made);
+    // Both must outlive the director. With `music`, games play the composed playlist.
+    SceneDirector(platform::Engine& engine, const CommandLine& options, const assets::GameAssets& made,
+                  bool music);
 
     // Replaces the scene (at the end of the frame when called during one).
     void ShowTitle();
@@ -29,6 +30,7 @@ private:
     platform::Engine& engine_;
     const CommandLine& options_;
     const assets::GameAssets& made_;
+    bool music_;
     scene::GameSceneHandles game_;
     scene::TitleSceneHandles title_;
 };

@@ -24,6 +24,9 @@ scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets
     scene.sndDeadLocked = made.sounds.deadlocked;
     scene.music = made.sounds.music;
     scene.pictures = PicturesFor(made, scene.storeUrl);
+#ifdef VERDEL_DEVELOPER_BUILD
+    scene.developerKeys = true;
+#endif
     return scene;
 }
 

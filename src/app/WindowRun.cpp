@@ -188,6 +188,8 @@ void ShowWaitingFrame(platform::Engine& engine) {
 assets::GameAssets MakeAssets(const CommandLine& options, platform::Engine& engine,
                               platform::SdlBackend& window, bool withSound) {
     if (withSound) window.OpenAudio(engine);
+    // The music is composed on threads of its own from here on; the first game waits for it if need be.
+    if (withSound) assets::GameAssets::Music();
     std::future<assets::GameAssets> making = std::async(std::launch::async, [] {
         return assets::GameAssets::Make(std::make_shared<platform::SdlFontRasterizer>());
     });
@@ -303,7 +305,7 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
     }
     const assets::GameAssets made = MakeAssets(options, engine, *window, !offscreen);
     timing.Note("assets-made");
-    SceneDirector director(engine, options, made);
+    SceneDirector director(engine, options, made, !offscreen);
     BuildFirstScene(director, options);
     timing.Note("scene-built");
 

@@ -19,7 +19,8 @@ struct Touch {
     Vec2 position{};
 };
 
-enum class Key { Escape, Count };
+// Escape is also the device's back key; F9 serves developer builds.
+enum class Key { Escape, F9, Count };
 
 enum class DeviceOrientation {
     Unknown,

@@ -8,8 +8,11 @@
 #include "platform/Renderer.hpp"
 #include "presentation/AssignColorController.hpp"
 #include "presentation/AssignTextureController.hpp"
+#include "presentation/PeriodicAction.hpp"
 #include "presentation/RandomizedTexture.hpp"
+#include "scene/DeveloperKeys.hpp"
 #include "scene/ScreenFitter.hpp"
+#include "scene/Widgets.hpp"
 
 namespace verdel::scene {
 
@@ -213,6 +216,8 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         .menuPaused = handles.panels.pause,
     });
     *game = handles.game;
+    if (options.developerKeys)
+        controller.Add<DeveloperKeys>(DeveloperKeys::Settings{.scoreBoard = handles.scores.manager});
     // Closing the window quits the way the game's own Quit does (the screen's sleep goes back to the system).
     engine.GetApplication().closeHandler = [game = handles.game, &application = engine.GetApplication()] {
         if (game)
@@ -228,6 +233,15 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         if (board) board->RandomizeBoard();
     });
     handles.hud.newGame->OnClick().Add(commands.newGame);
+    // Once a game has ended, the new-game button pulses gently: a lighter face for half of every cycle.
+    auto& pulse = handles.hud.newGame->Owner().Add<PeriodicAction>(
+        PeriodicAction::Settings{.period = 1.6f, .runRatio = 0.5f, .autoStart = true});
+    pulse.ActionStart.Add([button = handles.hud.newGame] {
+        if (button && button->IsInteractable()) button->SetColors(kButtonPulseColors);
+    });
+    pulse.ActionEnd.Add([button = handles.hud.newGame] {
+        if (button) button->SetColors(kButtonColors);
+    });
     handles.hud.pause->OnClick().Add([game = handles.game] {
         if (game) game->ShowPauseMenu();
     });

@@ -55,6 +55,7 @@ struct GameSceneOptions {
     ScreenPictures pictures;                    // icons, head pictures, the QR code
     std::string storeUrl = "market://details?id=com.verdel.mahjongtile";
     std::function<void()> backToTitle;  // the title screen, from the pause menu
+    bool developerKeys = false;         // F9 runs the score board's self-test (developer builds)
     float hintsDisplayDuration = 1.0f;
 };
 

@@ -36,6 +36,11 @@ inline constexpr platform::ButtonColors kButtonColors{.normal = {0.13f, 0.50f, 0
                                                       .pressed = {0.08f, 0.34f, 0.26f, 1},
                                                       .disabled = {0.22f, 0.28f, 0.26f, 1}};
 
+// The look of a button that calls for attention (the new-game button once a game has ended pulses to it).
+inline constexpr platform::ButtonColors kButtonPulseColors{.normal = {0.30f, 0.68f, 0.52f, 1},
+                                                           .pressed = {0.08f, 0.34f, 0.26f, 1},
+                                                           .disabled = {0.22f, 0.28f, 0.26f, 1}};
+
 // A button filling the anchors' span of `parent`, labelled with `label` (sized with the screen) or, with an
 // `icon`, showing the icon. `onClick` is added to its click hook.
 platform::Button& PanelButton(platform::SceneObject& parent, const char* name, platform::Vec2 anchorMin,

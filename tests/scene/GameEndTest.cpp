@@ -64,8 +64,11 @@ TEST(GameEnd, ClearingTheBoardShowsTheScoreBoardWithTheResultSubmittedOnceAndHig
     game.PlayLastPair(*one, *two);
     ASSERT_EQ(game.Board().BoardStatus(), BoardStatus::Completed);
     EXPECT_FALSE(game.handles.scores.menu->IsShown()) << "the reaction comes in the next frame";
+    EXPECT_FALSE(game.handles.hud.newGame->IsInteractable());
     game.Frames(1);
     EXPECT_TRUE(game.handles.scores.menu->IsShown());
+    EXPECT_TRUE(game.handles.hud.newGame->IsInteractable());
+    EXPECT_FALSE(game.handles.panels.failed->IsShown());
     EXPECT_EQ(game.Played("completed"), 1);
     game.Frames(30);
     EXPECT_EQ(game.Played("completed"), 1) << "once per game";
@@ -122,6 +125,8 @@ TEST(GameEnd, AStuckBoardPlaysTheDeadlockSoundAndSubmitsNothing) {
     game.Frames(2);
     EXPECT_EQ(game.Played("deadlocked"), 1);
     EXPECT_EQ(game.Played("completed"), 0);
+    EXPECT_TRUE(game.handles.panels.failed->IsShown());
+    EXPECT_TRUE(game.handles.hud.newGame->IsInteractable());
     EXPECT_FALSE(game.handles.scores.menu->IsShown());
     float time = 0;
     std::int32_t moves = 0;

@@ -3,11 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/SceneMesher.hpp"
@@ -17,6 +22,8 @@
 #include "platform/sdl/SdlScenePainter.hpp"
 #include "platform/sdl/SdlWidgetPainter.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+
+extern char** environ;
 
 namespace verdel::platform {
 
@@ -31,6 +38,23 @@ bool OpensSafely(const std::string& url) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return static_cast<char>(std::tolower(c)); });
     return lower.starts_with("https://") || lower.starts_with("http://") || lower.starts_with("mailto:");
+}
+
+// Hands a web link to the desktop's opener (xdg-open) as one argument, never through a shell. posix_spawn
+// rather than fork: the game has other threads (audio, music), and a child forked while one of them held a
+// lock would inherit it held. The opener is waited for on a thread of its own, so it leaves no zombie.
+bool OpenWithDesktop(const std::string& url) {
+    char program[] = "xdg-open";
+    std::string link = url;
+    char* argv[] = {program, link.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 SdlBackend::Opened Failed(WindowFailure failure, std::string reason) {
@@ -176,7 +200,7 @@ void SdlBackend::Attach(Engine& engine) {
     engine.SetPresenter(this);
     ShowSize(engine);
     engine.GetApplication().urlOpener = [](const std::string& url) {
-        return OpensSafely(url) && SDL_OpenURL(url.c_str()) == 0;
+        return OpensSafely(url) && OpenWithDesktop(url);
     };
     Screen& screen = engine.GetScreen();
     screen.onSleepTimeoutChanged = [](int timeout) {

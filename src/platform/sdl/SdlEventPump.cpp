@@ -64,6 +64,7 @@ void SdlEventPump::Handle(const SDL_Event& event, const ChangeHandler& onChange)
             // Escape, and the back key of devices that have one.
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
                 input_.Key(Key::Escape, event.type == SDL_KEYDOWN);
+            if (event.key.keysym.sym == SDLK_F9) input_.Key(Key::F9, event.type == SDL_KEYDOWN);
             break;
         case SDL_RENDER_DEVICE_RESET:
             onChange(WindowChange::TexturesLost);

@@ -89,8 +89,9 @@ platform::Ref<MenuFailed> BuildFailedPanel(platform::Engine& engine, const Scree
     PanelLabel(card, "Text", {0.07f, 0.45f}, {0.93f, 0.74f},
                "No free tile has a free partner any more. Start a new game to play on.", kCaptionColor, false,
                0.034f);
-    handles.buttons.emplace_back(
-        PanelButton(card, "New Game", {0.25f, 0.78f}, {0.75f, 0.94f}, "New game", commands.newGame));
+    handles.newGame =
+        PanelButton(card, "New Game", {0.25f, 0.78f}, {0.75f, 0.94f}, "New game", commands.newGame);
+    handles.buttons.emplace_back(handles.newGame);
     // The picture stands over the card's top edge, shown and hidden with it.
     SceneObject& frame = root.CreateChild("Picture Frame");
     frame.Add<platform::RectLayout>(platform::RectLayout::Settings{

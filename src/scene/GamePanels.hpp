@@ -37,6 +37,7 @@ struct GamePanelHandles {
     platform::Ref<MenuBase> qr;
     platform::Ref<MenuFailed> failed;
     platform::Ref<MenuAbout> aboutTemplate, privacyTemplate;
+    platform::Ref<platform::Button> newGame;               // the failed panel's
     std::vector<platform::Ref<platform::Button>> buttons;  // every button of the panels, for tests
 };
 

@@ -95,6 +95,18 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
     });
 }
 
+// A gentle cue on a button: a lighter face for half of every 1.6 s.
+void AddPulse(platform::Button& button) {
+    auto& pulse = button.Owner().Add<PeriodicAction>(
+        PeriodicAction::Settings{.period = 1.6f, .runRatio = 0.5f, .autoStart = true});
+    pulse.ActionStart.Add([target = platform::Ref<platform::Button>(button)] {
+        if (target) target->SetColors(kButtonPulseColors);
+    });
+    pulse.ActionEnd.Add([target = platform::Ref<platform::Button>(button)] {
+        if (target) target->SetColors(kButtonColors);
+    });
+}
+
 }  // namespace
 
 void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect,
@@ -233,15 +245,10 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         if (board) board->RandomizeBoard();
     });
     handles.hud.newGame->OnClick().Add(commands.newGame);
-    // Once a game has ended, the new-game button pulses gently: a lighter face for half of every cycle.
-    auto& pulse = handles.hud.newGame->Owner().Add<PeriodicAction>(
-        PeriodicAction::Settings{.period = 1.6f, .runRatio = 0.5f, .autoStart = true});
-    pulse.ActionStart.Add([button = handles.hud.newGame] {
-        if (button && button->IsInteractable()) button->SetColors(kButtonPulseColors);
-    });
-    pulse.ActionEnd.Add([button = handles.hud.newGame] {
-        if (button) button->SetColors(kButtonColors);
-    });
+    // The end-of-game panels' new-game buttons pulse gently: a lighter face for half of every cycle. They
+    // start with their panel's first showing, so a board in play wakes nothing for them.
+    for (const platform::Ref<platform::Button>& button : {handles.scores.newGame, handles.panels.newGame})
+        if (button) AddPulse(*button);
     handles.hud.pause->OnClick().Add([game = handles.game] {
         if (game) game->ShowPauseMenu();
     });

@@ -22,6 +22,7 @@
 #include "app/SceneDirector.hpp"
 #include "app/SceneSetup.hpp"
 #include "app/StoreLink.hpp"
+#include "platform/RectLayout.hpp"
 #include "assets/GameAssets.hpp"
 #include "platform/InputQueue.hpp"
 #include "platform/sdl/SdlBackend.hpp"
@@ -56,24 +57,34 @@ private:
     platform::InputQueue taps_;
 };
 
-// The demo (--autoplay): the autoplayer's touches at a pace one can follow, the result line when the game
-// is over, and the window's close a moment later.
+// The middle of a button on the screen.
+platform::Vec2 CentreOf(const platform::Button& button) {
+    const platform::PixelRect rect = button.Owner().Get<platform::RectLayout>()->ScreenRect();
+    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+}
+
+// The demo (--autoplay): the autoplayer's touches at a pace one can follow and the result line when the game
+// is over. Then, a moment later, it goes round the game's buttons as a player would: the new-game button,
+// and, once the new board is laid, the pause button and the pause menu's Quit, which ends the run.
 class Demo {
 public:
     Demo(const CommandLine& options, const scene::GameSceneHandles& handles)
-        : player_(*handles.board, *handles.game, *handles.camera),
+        : handles_(handles),
+          player_(*handles.board, *handles.game, *handles.camera),
           seed_(options.seed),
           tapEvery_(options.fast ? 0 : 350),
           closeAfter_(options.fast ? 300 : 2000) {}
 
-    // After a frame: the next touch when it is due. False once the demo is over and the window closes.
+    // After a frame: the next touch when it is due. False when the demo cannot go on (its scene went).
     bool Step(Clock::time_point now, DemoInput& input, std::ostream& out) {
-        if (player_.GameOver()) {
+        if (!handles_.board || !handles_.game) return false;
+        if (player_.GameOver() || endedAt_) {
             if (!endedAt_) {
                 endedAt_ = now;
                 out << player_.ResultLine(seed_) << std::flush;
             }
-            return now - *endedAt_ < closeAfter_;
+            if (now - *endedAt_ >= closeAfter_ && !input.Busy()) Tour(input, out);
+            return true;
         }
         if (!input.Busy() && now >= nextTap_) {
             if (const auto point = player_.NextTouch()) input.Tap(*point);
@@ -82,13 +93,49 @@ public:
         return true;
     }
     // While the game goes on, the demo looks at the board in every frame.
-    bool Playing() const { return !endedAt_; }
+    bool Playing() const { return stage_ != Stage::Done; }
     // Seconds from `now` until the window closes.
     double SecondsToClose(Clock::time_point now) const {
         return endedAt_ ? Seconds(*endedAt_ + closeAfter_ - now) : FramePacer::kMaxSleepSeconds;
     }
 
 private:
+    enum class Stage { NewGame, Pause, Quit, Done };
+
+    // One step of the round of the buttons, each once the screen shows what it needs.
+    void Tour(DemoInput& input, std::ostream& out) {
+        using BoardStatus = LayoutBoardManager::BoardStatusValues;
+        switch (stage_) {
+            case Stage::NewGame:
+                if (handles_.hud.newGame && handles_.hud.newGame->IsInteractable()) {
+                    input.Tap(CentreOf(*handles_.hud.newGame));
+                    out << "demo: new game\n" << std::flush;
+                    stage_ = Stage::Pause;
+                }
+                break;
+            case Stage::Pause:
+                if (handles_.board->BoardStatus() == BoardStatus::Loaded && handles_.hud.pause) {
+                    input.Tap(CentreOf(*handles_.hud.pause));
+                    stage_ = Stage::Quit;
+                }
+                break;
+            case Stage::Quit:
+                if (handles_.panels.pause && handles_.panels.pause->IsShown()) {
+                    for (const auto& button : handles_.panels.buttons)
+                        if (button && button->Owner().Name() == "Quit") input.Tap(CentreOf(*button));
+                    out << "demo: quit from the pause menu\n" << std::flush;
+                    stage_ = Stage::Done;
+                } else if (handles_.hud.pause) {
+                    input.Tap(CentreOf(*handles_.hud.pause));  // the menu was still in its delay
+                }
+                break;
+            case Stage::Done:
+                break;
+        }
+    }
+
+    const scene::GameSceneHandles& handles_;
+    Stage stage_ = Stage::NewGame;
     AutoPlayer player_;
     std::uint64_t seed_;
     std::chrono::milliseconds tapEvery_;

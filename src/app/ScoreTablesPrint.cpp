@@ -16,7 +16,10 @@ int PrintScores(const CommandLine& options, std::ostream& out) {
     platform::Engine engine(options.seed);
     engine.SetPreferences(OpenPreferences(options, true, engine.GetApplication()));
     // The two stores the game scene keeps, loaded as its score board loads them.
-    const std::string levelKey = "_" + platform::FormatNumber("LVL{0:D4}", options.level) + "_";
+    // "_LVL0101_": the level's part of every key (built in steps: GCC 12 warns wrongly on one expression).
+    std::string levelKey = "_";
+    levelKey += platform::FormatNumber("LVL{0:D4}", options.level);
+    levelKey += '_';
     for (const auto order :
          {ScoreVerdelMahjongTile::OrderType::ByTime, ScoreVerdelMahjongTile::OrderType::ByMoves}) {
         auto& store = engine.CreateObject("Scores").Add<ScoreVerdelMahjongTile>(

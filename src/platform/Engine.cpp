@@ -6,9 +6,7 @@
 
 namespace verdel::platform {
 
-namespace {
-constexpr double kClockTolerance = 1e-5;
-}
+namespace {}
 
 Engine::Engine(std::optional<std::uint64_t> seed)
     : random_(seed ? Random(*seed) : Random()),
@@ -89,13 +87,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
     const Vec3 worldPosition = original.WorldPosition();
     copy->parent_ = parent;
     (parent ? parent->children_ : (inScene ? roots_ : templates_)).push_back(std::move(copy));
-    if (keepWorld) {
-        result.localRotation_ = parent ? parent->WorldRotation().Inverse() * worldRotation : worldRotation;
-        const Vec3 parentScale = parent ? parent->WorldScale() : Vec3{1, 1, 1};
-        result.localScale_ = {worldScale.x / parentScale.x, worldScale.y / parentScale.y,
-                              worldScale.z / parentScale.z};
-        result.SetWorldPosition(worldPosition);
-    }
+    if (keepWorld) result.KeepWorld(parent, worldPosition, worldRotation, worldScale);
     if (inScene) EnterScene(result);
     return result;
 }

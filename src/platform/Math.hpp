@@ -2,9 +2,15 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace verdel::platform {
+
+// A colour channel from 0..1 as a byte, rounded, out-of-range values clamped.
+inline std::uint8_t ColorByte(float v) {
+    return static_cast<std::uint8_t>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f));
+}
 
 inline constexpr float DegreesToRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180; }
 

@@ -10,7 +10,6 @@ namespace verdel::platform {
 
 namespace {
 // Frame times are sums of floats; a wait of 0.1 s at 60 frames a second must not end a frame late.
-constexpr double kClockTolerance = 1e-5;
 }  // namespace
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitSeconds w) {

@@ -27,10 +27,6 @@ constexpr Vec3 kBoxNormals[6] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {
 
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 // Brightness of a face with this outward world normal under the fixed light.
 float Shade(Vec3 normal) {
     static const Vec3 towards = Normalized(SceneMesher::kTowardsLight);
@@ -225,8 +221,8 @@ void SceneMesher::EmitBody(const BodyInfo& body, const Projection& projection) {
 void SceneMesher::EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color color) {
     const int first = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back(
-            {screen[i], ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a), uv[i]});
+        vertices_.push_back({screen[i], ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                             ColorByte(color.a), uv[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
 }
 

@@ -32,13 +32,15 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     } else {
         (inScene_ ? engine_->roots_ : engine_->templates_).push_back(std::move(self));
     }
-    if (keepWorld) {
-        localRotation_ = parent ? parent->WorldRotation().Inverse() * worldRotation : worldRotation;
-        const Vec3 parentScale = parent ? parent->WorldScale() : Vec3{1, 1, 1};
-        localScale_ = {worldScale.x / parentScale.x, worldScale.y / parentScale.y,
-                       worldScale.z / parentScale.z};
-        SetWorldPosition(worldPosition);
-    }
+    if (keepWorld) KeepWorld(parent, worldPosition, worldRotation, worldScale);
+}
+
+void SceneObject::KeepWorld(const SceneObject* parent, Vec3 worldPosition, Quat worldRotation,
+                            Vec3 worldScale) {
+    localRotation_ = parent ? parent->WorldRotation().Inverse() * worldRotation : worldRotation;
+    const Vec3 parentScale = parent ? parent->WorldScale() : Vec3{1, 1, 1};
+    localScale_ = {worldScale.x / parentScale.x, worldScale.y / parentScale.y, worldScale.z / parentScale.z};
+    SetWorldPosition(worldPosition);
 }
 
 SceneObject* SceneObject::Find(std::string_view relativePath) const {

@@ -106,6 +106,8 @@ public:
     Component& ComponentAt(std::size_t index) const { return *components_[index]; }
 
 private:
+    // Under `parent` (nullptr: none), sets the local transform that keeps the given world one.
+    void KeepWorld(const SceneObject* parent, Vec3 worldPosition, Quat worldRotation, Vec3 worldScale);
     friend class Engine;
     SceneObject(Engine& engine, std::string name, bool inScene);
     void Attach(std::unique_ptr<Component> component);

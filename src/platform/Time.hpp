@@ -13,6 +13,10 @@ struct LocalDateTime {
     friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
 };
 
+// Clock comparisons allow this much (seconds) for the rounding of summed frame times, so a wait of 0.1 s at
+// 60 frames a second ends in its sixth frame, not the seventh.
+inline constexpr double kClockTolerance = 1e-5;
+
 class Time {
 public:
     // Game time: seconds since start-up, advanced by each frame's real duration times the time scale.

@@ -9,13 +9,7 @@
 
 namespace verdel::platform {
 
-namespace {
-
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 SdlScenePainter::SdlScenePainter(const SdlWindow& window, bool keepPicture)
     : window_(window), renderer_(window.Renderer()), keepPicture_(keepPicture && window.DrawsIntoTextures()) {
@@ -151,7 +145,8 @@ void SdlScenePainter::Redraw(const SceneCache::Redraw& redraw) {
 void SdlScenePainter::FillBackground(const SDL_Rect* area) {
     const Color background = mesher_.Background();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
+    SDL_SetRenderDrawColor(renderer_, ColorByte(background.r), ColorByte(background.g),
+                           ColorByte(background.b), 255);
     // A fill, not a clear: a clear would ignore the clip rectangle.
     SDL_RenderFillRect(renderer_, area);
 }

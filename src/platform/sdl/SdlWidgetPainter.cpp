@@ -23,10 +23,6 @@ namespace {
 constexpr float kDimmedLabel = 0.5f;
 constexpr float kPi = 3.14159265f;
 
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // The nearest button on the object or above it: the one whose look a label shares.
@@ -154,19 +150,21 @@ void SdlWidgetPainter::DrawImage(const Image& image, const PixelRect& rect) {
     if (!(color.a > 0) || !(rect.width > 0) || !(rect.height > 0)) return;
     if (const TexturePtr& sprite = image.GetSprite()) {
         if (Cached* cached = SpriteTexture(sprite)) {
-            SDL_SetTextureColorMod(cached->texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-            SDL_SetTextureAlphaMod(cached->texture, ToByte(color.a));
+            SDL_SetTextureColorMod(cached->texture, ColorByte(color.r), ColorByte(color.g),
+                                   ColorByte(color.b));
+            SDL_SetTextureAlphaMod(cached->texture, ColorByte(color.a));
             const SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
             SDL_RenderCopyF(renderer_, cached->texture, nullptr, &target);
             return;
         }
     }
     if (button) {
-        FillRounded(rect, std::min(rect.width, rect.height) * 0.22f, ToByte(color.r), ToByte(color.g),
-                    ToByte(color.b), ToByte(color.a));
+        FillRounded(rect, std::min(rect.width, rect.height) * 0.22f, ColorByte(color.r), ColorByte(color.g),
+                    ColorByte(color.b), ColorByte(color.a));
         return;
     }
-    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                           ColorByte(color.a));
     const SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderFillRectF(renderer_, &target);
 }
@@ -254,8 +252,8 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect) {
                 x += rect.width - static_cast<float>(cached->width);
                 break;
         }
-        SDL_SetTextureColorMod(cached->texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-        SDL_SetTextureAlphaMod(cached->texture, ToByte(color.a));
+        SDL_SetTextureColorMod(cached->texture, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b));
+        SDL_SetTextureAlphaMod(cached->texture, ColorByte(color.a));
         // Whole pixels, so the glyphs stay as crisp as they were rendered.
         const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                               cached->width, cached->height};

@@ -1,12 +1,13 @@
 #include "PreferencesStore.hpp"
 
+#include "Application.hpp"
+
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -39,8 +40,6 @@ constexpr Column kColumns[] = {{"key", "TEXT"},
                                {"int_value", "INTEGER"},
                                {"real_value", "REAL"},
                                {"text_value", "TEXT"}};
-
-void WriteToStderr(const std::string& message) { std::cerr << message << '\n'; }
 
 bool IsDamageCode(int code) {
     int primary = code & 0xff;
@@ -124,10 +123,10 @@ std::string ImmutableUri(const fs::path& path) {
 
 }  // namespace
 
-PreferencesStore::PreferencesStore() : sink_(WriteToStderr) {}
+PreferencesStore::PreferencesStore() : sink_(Application::ReportToStderr) {}
 
 PreferencesStore::PreferencesStore(fs::path path, MessageSink sink)
-    : path_(std::move(path)), sink_(sink ? std::move(sink) : MessageSink(WriteToStderr)) {
+    : path_(std::move(path)), sink_(sink ? std::move(sink) : MessageSink(Application::ReportToStderr)) {
     OpenOutcome first = OpenDatabase();
     if (first.failure == Failure::None) return;
     CloseDatabase();

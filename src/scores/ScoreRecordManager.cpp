@@ -35,10 +35,10 @@ void ScoreRecordManager::HightLightColorText() { SetColor(settings_.clrHighlight
 
 void ScoreRecordManager::NormalColorText() { SetColor(settings_.clrNormal); }
 
-void ScoreRecordManager::SetColor(platform::Color clr) {
+void ScoreRecordManager::SetColor(platform::Color color) {
     for (const auto* label :
          {&settings_.txtRank, &settings_.txtTimeLapsed, &settings_.txtMoves, &settings_.txtDateTime}) {
-        if (*label) (*label)->SetColor(clr);
+        if (*label) (*label)->SetColor(color);
     }
 }
 

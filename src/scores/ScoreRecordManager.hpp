@@ -37,7 +37,7 @@ public:
     void HighLightByMatchingDateTime(const std::string& dateTime);
     void HightLightColorText();
     void NormalColorText();
-    void SetColor(platform::Color clr);
+    void SetColor(platform::Color color);
 
     void VisitLinks(platform::LinkVisitor& visit) override {
         visit(settings_.scoreBoard);

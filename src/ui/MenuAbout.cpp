@@ -10,11 +10,11 @@ void MenuAbout::OnStart() {
     if (platform::Text* label = settings_.txtButton.get()) label->SetText(settings_.buttonText);
 }
 
-void MenuAbout::ShowMenu(bool tgt) {
-    if (IsShown() == tgt) return;
-    MenuUserInterface::ShowMenu(tgt);
+void MenuAbout::ShowMenu(bool shown) {
+    if (IsShown() == shown) return;
+    MenuUserInterface::ShowMenu(shown);
     platform::Time& time = GetEngine().GetTime();
-    if (tgt) {
+    if (shown) {
         originalTimeScale_ = time.TimeScale();
         time.SetTimeScale(0);
     } else if (originalTimeScale_ >= 0) {

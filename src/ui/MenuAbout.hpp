@@ -25,7 +25,7 @@ public:
 
     // Shows the panel and freezes game time, or hides it and gives back the time scale it saved. A request
     // for the state the panel is already in does nothing, so a second show keeps the first saved scale.
-    void ShowMenu(bool tgt) override;
+    void ShowMenu(bool shown) override;
 
     void VisitLinks(platform::LinkVisitor& visit) override {
         visit(settings_.txtTitle);

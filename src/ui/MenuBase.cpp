@@ -2,8 +2,8 @@
 
 namespace verdel {
 
-void MenuBase::Show(bool tgt) {
-    if (platform::SceneObject* panel = PanelMain()) panel->SetActive(tgt);
+void MenuBase::Show(bool shown) {
+    if (platform::SceneObject* panel = PanelMain()) panel->SetActive(shown);
 }
 
 bool MenuBase::IsShown() const {

@@ -16,8 +16,8 @@ public:
     MenuBase() = default;
     explicit MenuBase(Settings settings) : settings_(std::move(settings)) {}
 
-    // Activates the panel object (tgt true) or deactivates it; nothing without a panel.
-    virtual void Show(bool tgt);
+    // Activates the panel object (shown true) or deactivates it; nothing without a panel.
+    virtual void Show(bool shown);
     // Whether the panel is linked and its own active flag is on (whatever its parents).
     virtual bool IsShown() const;
 

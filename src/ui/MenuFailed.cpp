@@ -4,9 +4,9 @@
 
 namespace verdel {
 
-void MenuFailed::Show(bool tgt) {
-    MenuBase::Show(tgt);
-    if (platform::Image* image = settings_.imgFailed.get()) image->Owner().SetActive(tgt);
+void MenuFailed::Show(bool shown) {
+    MenuBase::Show(shown);
+    if (platform::Image* image = settings_.imgFailed.get()) image->Owner().SetActive(shown);
 }
 
 }  // namespace verdel

@@ -22,7 +22,7 @@ public:
         : ComponentOf(std::exchange(settings.base, {})), settings_(std::move(settings)) {}
 
     // Shows or hides the panel, then the picture's object likewise.
-    void Show(bool tgt) override;
+    void Show(bool shown) override;
 
     void VisitLinks(platform::LinkVisitor& visit) override {
         MenuBase::VisitLinks(visit);

@@ -32,11 +32,11 @@ void MenuPaused::OnFrame() {
     if (IsShown() && GetEngine().GetInput().GetKey(platform::Key::Escape)) Show(false);
 }
 
-void MenuPaused::Show(bool tgt) {
+void MenuPaused::Show(bool shown) {
     if (timerShow_ > 0 || !PanelMain()) return;
     timerShow_ = settings_.toggleShowDelay;
-    if (!tgt && SubPanelShown()) return;
-    MenuBase::Show(tgt);
+    if (!shown && SubPanelShown()) return;
+    MenuBase::Show(shown);
 }
 
 bool MenuPaused::SubPanelShown() const {

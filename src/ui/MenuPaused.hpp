@@ -40,7 +40,7 @@ public:
 
     // Shows or hides the menu when the delay since the last accepted request has run out; every accepted
     // request restarts the delay, also a hide refused because a sub-panel is shown.
-    void Show(bool tgt) override;
+    void Show(bool shown) override;
 
     // The actions of the menu's buttons.
     void GotoStore();

@@ -4,7 +4,7 @@
 
 namespace verdel {
 
-void MenuUserInterface::ShowMenu(bool tgt) { Owner().SetActive(tgt); }
+void MenuUserInterface::ShowMenu(bool shown) { Owner().SetActive(shown); }
 
 bool MenuUserInterface::IsShown() const { return Owner().ActiveSelf(); }
 

@@ -8,8 +8,8 @@ namespace verdel {
 
 class MenuUserInterface : public platform::ComponentOf<MenuUserInterface> {
 public:
-    // Activates the component's own object (tgt true) or deactivates it.
-    virtual void ShowMenu(bool tgt);
+    // Activates the component's own object (shown true) or deactivates it.
+    virtual void ShowMenu(bool shown);
     // Whether the component's own object is itself active (whatever its parents).
     bool IsShown() const;
 };

@@ -29,16 +29,16 @@ bool UISettings::CheckAudioSetting(platform::Engine& engine, bool set) {
     return on;
 }
 
-bool UISettings::SetAudioSetting(platform::Engine& engine, bool tgt, bool save) {
+bool UISettings::SetAudioSetting(platform::Engine& engine, bool on, bool save) {
     platform::AudioMixer& audio = engine.GetAudio();
-    audio.SetPaused(!tgt);
+    audio.SetPaused(!on);
     const bool running = !audio.Paused();
     if (save) SaveAudioSetting(engine, running);
     return running;
 }
 
-void UISettings::SaveAudioSetting(platform::Engine& engine, bool tgt) {
-    SaveSwitch(engine, KEY_AUDIOENABLE, tgt);
+void UISettings::SaveAudioSetting(platform::Engine& engine, bool on) {
+    SaveSwitch(engine, KEY_AUDIOENABLE, on);
 }
 
 bool UISettings::CheckMusicListPlayerSetting(platform::Engine& engine) {
@@ -50,8 +50,8 @@ bool UISettings::CheckMusicListPlayerSetting(platform::Engine& engine) {
     return stored == 1;
 }
 
-void UISettings::SaveMusicListPlayerSetting(platform::Engine& engine, bool tgt) {
-    SaveSwitch(engine, KEY_MUSICLISTPLAYER, tgt);
+void UISettings::SaveMusicListPlayerSetting(platform::Engine& engine, bool on) {
+    SaveSwitch(engine, KEY_MUSICLISTPLAYER, on);
 }
 
 }  // namespace verdel

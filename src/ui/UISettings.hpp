@@ -22,13 +22,13 @@ public:
     // With `set` the switch is applied to the audio pause (and the stored value corrected, should the pause
     // not take it); without, nothing else changes.
     static bool CheckAudioSetting(platform::Engine& engine, bool set);
-    // Pauses all audio (tgt false) or lets it run (true); returns whether audio runs afterwards, saving
+    // Pauses all audio (on false) or lets it run (true); returns whether audio runs afterwards, saving
     // that with `save`.
-    static bool SetAudioSetting(platform::Engine& engine, bool tgt, bool save);
-    static void SaveAudioSetting(platform::Engine& engine, bool tgt);
+    static bool SetAudioSetting(platform::Engine& engine, bool on, bool save);
+    static void SaveAudioSetting(platform::Engine& engine, bool on);
     // Whether the background music is on; an absent key counts as on and is written as 1.
     static bool CheckMusicListPlayerSetting(platform::Engine& engine);
-    static void SaveMusicListPlayerSetting(platform::Engine& engine, bool tgt);
+    static void SaveMusicListPlayerSetting(platform::Engine& engine, bool on);
 
 private:
     // The value a key holds when it is absent.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "platform/Button.hpp"
@@ -21,7 +22,7 @@ namespace {
 
 // Labels on a button that cannot be pressed show at this share of their opacity.
 constexpr float kDimmedLabel = 0.5f;
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 

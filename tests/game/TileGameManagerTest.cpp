@@ -16,21 +16,14 @@ using BoardStatus = LayoutBoardManager::BoardStatusValues;
 using Status = MahjongPiece::Status;
 using Type = MahjongPiece::TileType;
 
-platform::AudioClipPtr Clip(const char* name) {
-    auto clip = std::make_shared<platform::AudioClip>();
-    clip->name = name;
-    clip->samples.assign(441, 0.1f);
-    return clip;
-}
-
 struct PlayFixture : testing::GameFixture {
     explicit PlayFixture(Style style = Style::Pyramid)
         : GameFixture({.board = {.style = style, .interval = 0, .seed = 11},
                        .hintsDisplayDuration = 1.0f,
-                       .sndSelected = Clip("selected"),
-                       .sndMatching = Clip("matching"),
-                       .sndMismatched = Clip("mismatched"),
-                       .sndDeselect = Clip("deselect")}) {
+                       .sndSelected = testing::NamedClip("selected"),
+                       .sndMatching = testing::NamedClip("matching"),
+                       .sndMismatched = testing::NamedClip("mismatched"),
+                       .sndDeselect = testing::NamedClip("deselect")}) {
         EXPECT_TRUE(RunUntilLoaded());
         Frames(1);  // the controller's first sight of the loaded board
     }

@@ -16,13 +16,6 @@ namespace {
 using Style = LayoutBoardManager::BoardTilingStyle;
 using BoardStatus = LayoutBoardManager::BoardStatusValues;
 
-platform::AudioClipPtr Clip(std::string name, double seconds) {
-    auto clip = std::make_shared<platform::AudioClip>();
-    clip->name = std::move(name);
-    clip->samples.assign(static_cast<std::size_t>(seconds * clip->sampleRate), 0.1f);
-    return clip;
-}
-
 platform::TexturePtr Picture(const std::string& name) {
     return std::make_shared<platform::Texture>(name, 1, 1, platform::PackRgba(1, 2, 3));
 }
@@ -31,7 +24,7 @@ platform::TexturePtr Picture(const std::string& name) {
 struct Game : testing::SceneFixture {
     explicit Game(bool developerKeys = false)
         : SceneFixture(Style::Flat, 0, 9, [developerKeys](scene::GameSceneOptions& o) {
-              o.music = {Clip("piece 1", 30), Clip("piece 2", 30)};
+              o.music = {testing::NamedClip("piece 1", 30), testing::NamedClip("piece 2", 30)};
               o.pictures.heads = {Picture("head 1"), Picture("head 2"), Picture("head 3"), Picture("head 4")};
               o.developerKeys = developerKeys;
           }) {

@@ -16,19 +16,12 @@ namespace {
 using Style = LayoutBoardManager::BoardTilingStyle;
 using BoardStatus = LayoutBoardManager::BoardStatusValues;
 
-platform::AudioClipPtr Clip(const char* name) {
-    auto clip = std::make_shared<platform::AudioClip>();
-    clip->name = name;
-    clip->samples.assign(441, 0.1f);
-    return clip;
-}
-
 struct GameEnd : testing::SceneFixture {
     GameEnd()
         : SceneFixture(Style::Flat, 0, 5, [](scene::GameSceneOptions& o) {
               o.levelCode = 102;
-              o.sndCompleted = Clip("completed");
-              o.sndDeadLocked = Clip("deadlocked");
+              o.sndCompleted = testing::NamedClip("completed");
+              o.sndDeadLocked = testing::NamedClip("deadlocked");
           }) {
         engine.GetTime().SetLocalClock([] { return platform::LocalDateTime{2024, 3, 7, 21, 7, 0}; });
         EXPECT_TRUE(RunUntilLoaded());

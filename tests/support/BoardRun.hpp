@@ -12,6 +12,7 @@
 
 #include "board/LayoutBoardManager.hpp"
 #include "board/MahjongPiece.hpp"
+#include "platform/AudioClip.hpp"
 #include "platform/Button.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
@@ -38,6 +39,14 @@ inline bool HasTileAbove(const std::vector<MahjongPiece*>& tiles, const MahjongP
     return std::any_of(tiles.begin(), tiles.end(), [&](const MahjongPiece* other) {
         return other->Owner().LocalPosition() == platform::Vec3{p.x, p.y, p.z - 1};
     });
+}
+
+// A quiet sound of `seconds` named `name`, so a test can tell from the mixer's record which sound played.
+inline platform::AudioClipPtr NamedClip(std::string name, double seconds = 0.01) {
+    auto clip = std::make_shared<platform::AudioClip>();
+    clip->name = std::move(name);
+    clip->samples.assign(static_cast<std::size_t>(seconds * clip->sampleRate), 0.1f);
+    return clip;
 }
 
 struct BoardRun {

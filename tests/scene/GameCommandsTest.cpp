@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "SceneFixture.hpp"
+#include "platform/NumberFormat.hpp"
 #include "platform/PreferencesStore.hpp"
+#include "ui/MenuAbout.hpp"
 
 namespace verdel {
 namespace {
@@ -164,6 +166,58 @@ TEST(GameCommands, TheDevelopersKeyRunsTheScoreBoardsSelfTestIntoTheDebugLog) {
     shipped.backend.PressKey(platform::Key::F9);
     shipped.Frames(2);
     EXPECT_TRUE(log.empty()) << "only developer builds have the key";
+}
+
+// A player mashing every button, holding the back key for seconds and resizing the window while a panel shows
+// leaves one game: one board whose tiles are the board's, counters that agree with it, and one copy of each
+// text panel at the most.
+TEST(GameCommands, MashingEveryButtonHoldingTheBackKeyAndResizingLeaveOneConsistentGame) {
+    Game game;
+    // Every button of the HUD and the panels but Quit (and those in the score board's place: while the
+    // pause menu shows, Quit lies there).
+    std::vector<platform::Ref<platform::Button>> buttons = {
+        game.handles.hud.pause, game.handles.hud.hint, game.handles.hud.redeal, game.handles.hud.newGame};
+    for (const auto& button : game.handles.panels.buttons)
+        if (button && button->Owner().Name() != "Quit" && button->Owner().Name() != "Back to title")
+            buttons.push_back(button);
+    const std::pair<int, int> sizes[] = {{540, 960}, {1920, 1080}, {320, 480}, {800, 800}};
+    for (int round = 0; round < 4; ++round) {
+        game.engine.GetScreen().SetSize(sizes[round].first, sizes[round].second);
+        for (int repeat = 0; repeat < 3; ++repeat)
+            for (const auto& button : buttons)
+                if (button) {
+                    game.backend.TouchAt(testing::BoardRun::ScreenPointOf(*button));
+                    game.Frames(1);
+                }
+        game.backend.PressKey(platform::Key::Escape);
+        game.Frames(120);
+        game.backend.ReleaseKey(platform::Key::Escape);
+        game.Frames(90);
+    }
+    ASSERT_FALSE(game.engine.GetApplication().QuitRequested());
+    // Close whatever is open and let the board settle.
+    for (std::size_t i = 0; i < game.engine.RootCount(); ++i)
+        if (MenuAbout* panel = game.engine.Root(i).Get<MenuAbout>()) panel->ShowMenu(false);
+    ASSERT_TRUE(game.backend.RunUntil(
+        game.engine, [&] { return game.Board().BoardStatus() != BoardStatus::NotLoaded; }, 60 * 20));
+    game.Frames(60);
+
+    int boards = 0, aboutCopies = 0, privacyCopies = 0;
+    for (std::size_t i = 0; i < game.engine.RootCount(); ++i) {
+        const std::string& name = game.engine.Root(i).Name();
+        boards += name == "Board";
+        aboutCopies += name == "About Panel";
+        privacyCopies += name == "Privacy Panel";
+    }
+    EXPECT_EQ(boards, 1);
+    EXPECT_LE(aboutCopies, 1);
+    EXPECT_LE(privacyCopies, 1);
+    const int tiles = static_cast<int>(game.Tiles().size());
+    EXPECT_EQ(tiles, game.Board().MahjongPiecesCount());
+    EXPECT_EQ(static_cast<int>(game.engine.FindRoot("Board")->Find("Tiles")->ChildCount()), tiles);
+    EXPECT_LE(tiles, 144);
+    EXPECT_EQ(game.handles.hud.remaining->GetText(), platform::FormatNumber("{0:D3}", tiles));
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f) << "no panel left the game frozen";
 }
 
 }  // namespace

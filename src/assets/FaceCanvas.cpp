@@ -90,10 +90,30 @@ void FaceCanvas::RoundRect(float x0, float y0, float x1, float y1, float radius,
 
 void FaceCanvas::RoundRectFrame(float x0, float y0, float x1, float y1, float radius, float thickness,
                                 Ink ink) {
-    float h = thickness / 2;
-    Fill(
-        x0 - h, y0 - h, x1 + h, y1 + h,
-        [=](float x, float y) { return std::abs(RoundRectDistance(x, y, x0, y0, x1, y1, radius)) - h; }, ink);
+    const float h = thickness / 2;
+    auto fill = [&](int x, int y) {
+        const float distance = std::abs(RoundRectDistance(x + 0.5f, y + 0.5f, x0, y0, x1, y1, radius)) - h;
+        const float coverage = Clamp01(0.5f - distance);
+        if (coverage > 0) Blend(x, y, ink, coverage);
+    };
+    // The same pixels as a fill of the whole box, but a row clear of the corners is measured only near its
+    // two ends: the rest of it lies more than a pixel inside the frame (a large frame is mostly inside).
+    const float reach = radius + h + 1, inner = h + 1;
+    const int left = std::max(0, static_cast<int>(std::floor(x0 - h - 1)));
+    const int top = std::max(0, static_cast<int>(std::floor(y0 - h - 1)));
+    const int right = std::min(width_ - 1, static_cast<int>(std::ceil(x1 + h + 1)));
+    const int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(y1 + h + 1)));
+    const int leftEnd = std::min(right, static_cast<int>(std::ceil(x0 + inner)));
+    const int rightStart = std::max(leftEnd + 1, static_cast<int>(std::floor(x1 - inner)) - 1);
+    for (int y = top; y <= bottom; ++y) {
+        const float py = y + 0.5f;
+        if (py - y0 > reach && y1 - py > reach) {
+            for (int x = left; x <= leftEnd; ++x) fill(x, y);
+            for (int x = rightStart; x <= right; ++x) fill(x, y);
+        } else {
+            for (int x = left; x <= right; ++x) fill(x, y);
+        }
+    }
 }
 
 void FaceCanvas::Line(float x0, float y0, float x1, float y1, float thickness, Ink ink) {

@@ -33,6 +33,8 @@ public:
     FaceCanvas(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Back to a transparent picture.
+    void Clear() { std::fill(rgba_.begin(), rgba_.end(), 0.f); }
 
     // Coordinates are in pixels with (0, 0) at the top-left corner of the picture; pixel centres sit at
     // half-integers. Edges are anti-aliased over about one pixel.

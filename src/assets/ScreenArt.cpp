@@ -722,8 +722,10 @@ std::vector<platform::TexturePtr> MakeHeadPictures(FontRasterizer* fonts) {
         {BambooGrove, 88}, {PlumBlossom, 88}, {LotusPond, 74}, {CranesOverHills, 80}};
     const FaceCanvas name = NameLayer(fonts);
     std::vector<platform::TexturePtr> made;
+    // One canvas for all four, cleared between them: a fresh one costs more in page faults than drawing.
+    FaceCanvas canvas(kHeadPictureWidth, kHeadPictureHeight);
     for (int i = 0; i < kHeadPictureCount; ++i) {
-        FaceCanvas canvas(kHeadPictureWidth, kHeadPictureHeight);
+        canvas.Clear();
         heads[i].draw(canvas);
         FrameAndName(canvas, name, heads[i].nameY);
         made.push_back(canvas.ToTexture(kHeadNames[i]));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace verdel::assets {
 
@@ -12,13 +13,18 @@ float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 // std::hypot guards against overflow at a high price; these lengths are small.
 float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
-// Distance from p to the segment ab.
-float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+// Squared distance from p to the segment ab.
+float SegmentDistanceSq(float px, float py, float ax, float ay, float bx, float by) {
     float dx = bx - ax, dy = by - ay;
     float lengthSq = dx * dx + dy * dy;
     float t = lengthSq > 0 ? Clamp01(((px - ax) * dx + (py - ay) * dy) / lengthSq) : 0;
     float ex = px - (ax + t * dx), ey = py - (ay + t * dy);
-    return std::sqrt(ex * ex + ey * ey);
+    return ex * ex + ey * ey;
+}
+
+// Distance from p to the segment ab.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+    return std::sqrt(SegmentDistanceSq(px, py, ax, ay, bx, by));
 }
 
 float RoundRectDistance(float px, float py, float x0, float y0, float x1, float y1, float radius) {
@@ -34,17 +40,6 @@ float RoundRectDistance(float px, float py, float x0, float y0, float x1, float 
 
 FaceCanvas::FaceCanvas(int width, int height)
     : width_(width), height_(height), rgba_(static_cast<std::size_t>(width) * height * 4, 0.f) {}
-
-void FaceCanvas::Blend(int x, int y, Ink ink, float coverage) {
-    float a = ink.a * coverage;
-    if (a <= 0) return;
-    float* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
-    float keep = 1 - a;
-    p[0] = ink.r * a + p[0] * keep;
-    p[1] = ink.g * a + p[1] * keep;
-    p[2] = ink.b * a + p[2] * keep;
-    p[3] = a + p[3] * keep;
-}
 
 template <class Distance>
 void FaceCanvas::Fill(float x0, float y0, float x1, float y1, Distance distance, Ink ink) {
@@ -95,10 +90,30 @@ void FaceCanvas::RoundRect(float x0, float y0, float x1, float y1, float radius,
 
 void FaceCanvas::RoundRectFrame(float x0, float y0, float x1, float y1, float radius, float thickness,
                                 Ink ink) {
-    float h = thickness / 2;
-    Fill(
-        x0 - h, y0 - h, x1 + h, y1 + h,
-        [=](float x, float y) { return std::abs(RoundRectDistance(x, y, x0, y0, x1, y1, radius)) - h; }, ink);
+    const float h = thickness / 2;
+    auto fill = [&](int x, int y) {
+        const float distance = std::abs(RoundRectDistance(x + 0.5f, y + 0.5f, x0, y0, x1, y1, radius)) - h;
+        const float coverage = Clamp01(0.5f - distance);
+        if (coverage > 0) Blend(x, y, ink, coverage);
+    };
+    // The same pixels as a fill of the whole box, but a row clear of the corners is measured only near its
+    // two ends: the rest of it lies more than a pixel inside the frame (a large frame is mostly inside).
+    const float reach = radius + h + 1, inner = h + 1;
+    const int left = std::max(0, static_cast<int>(std::floor(x0 - h - 1)));
+    const int top = std::max(0, static_cast<int>(std::floor(y0 - h - 1)));
+    const int right = std::min(width_ - 1, static_cast<int>(std::ceil(x1 + h + 1)));
+    const int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(y1 + h + 1)));
+    const int leftEnd = std::min(right, static_cast<int>(std::ceil(x0 + inner)));
+    const int rightStart = std::max(leftEnd + 1, static_cast<int>(std::floor(x1 - inner)) - 1);
+    for (int y = top; y <= bottom; ++y) {
+        const float py = y + 0.5f;
+        if (py - y0 > reach && y1 - py > reach) {
+            for (int x = left; x <= leftEnd; ++x) fill(x, y);
+            for (int x = rightStart; x <= right; ++x) fill(x, y);
+        } else {
+            for (int x = left; x <= right; ++x) fill(x, y);
+        }
+    }
 }
 
 void FaceCanvas::Line(float x0, float y0, float x1, float y1, float thickness, Ink ink) {
@@ -115,21 +130,80 @@ void FaceCanvas::Polygon(const std::vector<Point>& points, Ink ink) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
-    Fill(
-        x0, y0, x1, y1,
-        [&](float x, float y) {
-            float nearest = 1e9f;
+    // Row by row: the crossings of the row with the outline tell inside from outside, and only the edges
+    // within half a pixel of the row can give a pixel partial coverage. Polygons are the painter's costliest
+    // shape; this gives the same pixels as measuring every edge at every pixel, several times faster.
+    const int left = std::max(0, static_cast<int>(std::floor(x0 - 1)));
+    const int top = std::max(0, static_cast<int>(std::floor(y0 - 1)));
+    const int right = std::min(width_ - 1, static_cast<int>(std::ceil(x1 + 1)));
+    const int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(y1 + 1)));
+    std::vector<float> crossings;
+    std::vector<std::size_t> near;
+    for (int row = top; row <= bottom; ++row) {
+        const float y = row + 0.5f;
+        crossings.clear();
+        near.clear();
+        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            const Point& a = points[i];
+            const Point& b = points[j];
+            if ((a.y > y) != (b.y > y)) crossings.push_back((b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x);
+            if (std::min(a.y, b.y) - 0.5f <= y && y <= std::max(a.y, b.y) + 0.5f) near.push_back(i);
+        }
+        for (int column = left; column <= right; ++column) {
+            const float x = column + 0.5f;
             bool inside = false;
-            for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            for (float crossing : crossings)
+                if (x < crossing) inside = !inside;
+            float nearestSq = 1;
+            for (std::size_t i : near) {
                 const Point& a = points[i];
-                const Point& b = points[j];
-                nearest = std::min(nearest, SegmentDistance(x, y, a.x, a.y, b.x, b.y));
-                if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-                    inside = !inside;
+                const Point& b = points[i == 0 ? points.size() - 1 : i - 1];
+                if (std::min(a.x, b.x) - 0.5f <= x && x <= std::max(a.x, b.x) + 0.5f)
+                    nearestSq = std::min(nearestSq, SegmentDistanceSq(x, y, a.x, a.y, b.x, b.y));
             }
-            return inside ? -nearest : nearest;
+            // Farther than half a pixel from every edge: wholly in or out.
+            const float nearest = nearestSq < 0.25f ? std::sqrt(nearestSq) : 1.f;
+            const float coverage = Clamp01(0.5f - (inside ? -nearest : nearest));
+            if (coverage > 0) Blend(column, row, ink, coverage);
+        }
+    }
+}
+
+void FaceCanvas::Arc(float cx, float cy, float radius, float thickness, float from, float to, Ink ink) {
+    const float h = thickness / 2, outer = radius + h;
+    const float middle = (from + to) / 2, half = (to - from) / 2;
+    const float ax = cx + std::cos(from) * radius, ay = cy + std::sin(from) * radius;
+    const float bx = cx + std::cos(to) * radius, by = cy + std::sin(to) * radius;
+    Fill(
+        cx - outer, cy - outer, cx + outer, cy + outer,
+        [=](float x, float y) {
+            // Inside the arc's sector: distance to the circle; outside it: to the nearer end.
+            float angle = std::atan2(y - cy, x - cx) - middle;
+            angle = std::remainder(angle, 2 * std::numbers::pi_v<float>);
+            if (std::abs(angle) <= half) return std::abs(Length(x - cx, y - cy) - radius) - h;
+            return std::min(Length(x - ax, y - ay), Length(x - bx, y - by)) - h;
         },
         ink);
+}
+
+void FaceCanvas::Cut(const FaceCanvas& stencil) {
+    if (stencil.width_ != width_ || stencil.height_ != height_) return;
+    for (std::size_t i = 0; i < rgba_.size(); i += 4) {
+        const float keep = 1 - stencil.rgba_[i + 3];
+        for (std::size_t c = 0; c < 4; ++c) rgba_[i + c] *= keep;
+    }
+}
+
+void FaceCanvas::Place(const FaceCanvas& layer, int left, int top) {
+    for (int y = std::max(0, top); y < std::min(height_, top + layer.height_); ++y)
+        for (int x = std::max(0, left); x < std::min(width_, left + layer.width_); ++x) {
+            const float* from =
+                &layer.rgba_[(static_cast<std::size_t>(y - top) * layer.width_ + x - left) * 4];
+            if (from[3] <= 0) continue;
+            float* to = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+            const float keep = 1 - from[3];
+            for (int c = 0; c < 4; ++c) to[c] = from[c] + to[c] * keep;
+        }
 }
 
 void FaceCanvas::Paint(const Mask& mask, Ink ink) {

@@ -8,6 +8,7 @@ GameAssets GameAssets::Make(std::shared_ptr<platform::FontRasterizer> fonts) {
     GameAssets made;
     made.fonts = std::move(fonts);
     made.faces = MakeTileFaces(made.fonts.get());
+    made.art = ScreenArt::Make(made.fonts.get());
     made.sounds = MakeSoundLibrary(MusicGeneration::Skip);
     return made;
 }
@@ -19,6 +20,7 @@ const GameAssets& GameAssets::Headless() {
             made.faces.push_back(std::make_shared<platform::Texture>(
                 "face " + std::to_string(i), 1, 1,
                 platform::PackRgba(static_cast<std::uint8_t>(i * 6), 0, 0)));
+        made.art = ScreenArt::StandIns();
         made.sounds = MakeSoundLibrary(MusicGeneration::Skip);
         return made;
     }();

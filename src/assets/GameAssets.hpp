@@ -1,11 +1,13 @@
-// Everything the game draws and plays that is generated at start-up: the tile faces and the sound effects,
-// made once per process and shared, and the music, composed in the background on first request.
+// Everything the game draws and plays that is generated at start-up: the tile faces, the screen's pictures
+// and the sound effects, made once per process and shared, and the music, composed in the background on
+// first request.
 #pragma once
 
 #include <future>
 #include <memory>
 #include <vector>
 
+#include "assets/ScreenArt.hpp"
 #include "assets/SoundLibrary.hpp"
 #include "platform/FontRasterizer.hpp"
 #include "platform/Texture.hpp"
@@ -14,13 +16,15 @@ namespace verdel::assets {
 
 struct GameAssets {
     std::vector<platform::TexturePtr> faces;  // 42, in the order of FaceOffsets
+    ScreenArt art;                            // head pictures, icons, the failed picture, the title logo
     SoundLibrary sounds;                      // the effects; the playlist comes from Music()
     std::shared_ptr<platform::FontRasterizer> fonts;
 
-    // The faces drawn with `fonts` (a missing face falls back to drawn letters) and the sound effects.
+    // The faces and the screen's pictures drawn with `fonts` (a missing face falls back to drawn letters) and
+    // the sound effects.
     static GameAssets Make(std::shared_ptr<platform::FontRasterizer> fonts);
-    // For runs that draw nothing (headless): the real sound effects, and for the faces one-pixel textures
-    // named after each face, which tell the faces apart without the cost of drawing 42 pictures.
+    // For runs that draw nothing (headless): the real sound effects, and for the faces and the screen's
+    // pictures one-pixel textures named after each, which tell them apart without the cost of drawing them.
     static const GameAssets& Headless();
     // The music playlist, composed on other threads from the first call on (it takes longer than the rest
     // of the start-up together, so the window opens without waiting for it).

@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "assets/FaceCanvas.hpp"
+#include "assets/Lettering.hpp"
 
 namespace verdel::assets {
 
 namespace {
 
 using platform::FontFace;
-using platform::FontRasterizer;
 using Ink = FaceCanvas::Ink;
 using Point = FaceCanvas::Point;
 
@@ -32,262 +32,6 @@ const Ink kGreen = FaceCanvas::Hex(0x13804a);
 const Ink kBlue = FaceCanvas::Hex(0x1d56a8);
 const Ink kInlay = FaceCanvas::Hex(0xfdfaf0);  // white inlay inside coloured shapes
 const Ink kGold = FaceCanvas::Hex(0xe0a526);
-
-// ---- Lettering -------------------------------------------------------------------------------------------
-
-// Ink box of a rendered line: the smallest rectangle holding every pixel with coverage.
-struct InkBox {
-    int left = 0, top = 0, right = -1, bottom = -1;
-    int Width() const { return right - left + 1; }
-    int Height() const { return bottom - top + 1; }
-    bool Empty() const { return right < left; }
-};
-
-InkBox FindInk(const platform::GlyphBitmap& bitmap) {
-    InkBox box{bitmap.width, bitmap.height, -1, -1};
-    for (int y = 0; y < bitmap.height; ++y)
-        for (int x = 0; x < bitmap.width; ++x)
-            if (bitmap.At(x, y) > 8) {
-                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
-                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
-            }
-    return box;
-}
-
-// Strokes of the built-in lettering used when no font is installed at all: polylines on a grid 4 wide
-// (5 for W) and 6 tall, y down.
-struct StrokeGlyph {
-    char letter;
-    float width;
-    std::vector<std::vector<Point>> strokes;
-};
-
-const std::vector<StrokeGlyph>& StrokeGlyphs() {
-    static const std::vector<StrokeGlyph> glyphs = {
-        {'1', 3, {{{0.4f, 1.2f}, {1.8f, 0}, {1.8f, 6}}, {{0.4f, 6}, {3.2f, 6}}}},
-        {'2',
-         4,
-         {{{0.1f, 1.4f}, {0.8f, 0.3f}, {2, 0}, {3.2f, 0.3f}, {3.9f, 1.4f}, {3.5f, 2.7f}, {0, 6}, {4, 6}}}},
-        {'3',
-         4,
-         {{{0.1f, 0.8f}, {1.1f, 0}, {2.9f, 0}, {3.9f, 0.8f}, {3.9f, 2}, {3, 2.9f}, {1.5f, 2.9f}},
-          {{3, 2.9f}, {4, 3.9f}, {4, 5.1f}, {3, 6}, {1, 6}, {0, 5.2f}}}},
-        {'4', 4, {{{3, 6}, {3, 0}, {0, 4.2f}, {4, 4.2f}}}},
-        {'5',
-         4,
-         {{{3.8f, 0},
-           {0.5f, 0},
-           {0.2f, 2.8f},
-           {2, 2.3f},
-           {3.4f, 2.8f},
-           {4, 4.1f},
-           {3.5f, 5.5f},
-           {2, 6},
-           {0.8f, 5.8f},
-           {0, 5}}}},
-        {'6',
-         4,
-         {{{3.6f, 0.4f},
-           {2.4f, 0},
-           {1, 0.4f},
-           {0.1f, 2.2f},
-           {0, 4},
-           {0.5f, 5.5f},
-           {2, 6},
-           {3.5f, 5.5f},
-           {4, 4.2f},
-           {3.5f, 3},
-           {2, 2.6f},
-           {0.6f, 3.1f},
-           {0.05f, 4}}}},
-        {'7', 4, {{{0, 0}, {4, 0}, {1.5f, 6}}}},
-        {'8',
-         4,
-         {{{2, 2.9f},
-           {0.6f, 2.3f},
-           {0.4f, 1},
-           {2, 0},
-           {3.6f, 1},
-           {3.4f, 2.3f},
-           {2, 2.9f},
-           {0.2f, 4},
-           {0.5f, 5.6f},
-           {2, 6},
-           {3.5f, 5.6f},
-           {3.8f, 4},
-           {2, 2.9f}}}},
-        {'9',
-         4,
-         {{{0.4f, 5.6f},
-           {1.6f, 6},
-           {3, 5.6f},
-           {3.9f, 3.8f},
-           {4, 2},
-           {3.5f, 0.5f},
-           {2, 0},
-           {0.5f, 0.5f},
-           {0, 1.8f},
-           {0.5f, 3},
-           {2, 3.4f},
-           {3.4f, 2.9f},
-           {3.95f, 2}}}},
-        {'A', 4, {{{0, 6}, {2, 0}, {4, 6}}, {{0.7f, 4}, {3.3f, 4}}}},
-        {'E', 3.6f, {{{3.6f, 0}, {0, 0}, {0, 6}, {3.6f, 6}}, {{0, 3}, {3, 3}}}},
-        {'F', 3.6f, {{{3.6f, 0}, {0, 0}, {0, 6}}, {{0, 3}, {3, 3}}}},
-        {'N', 4, {{{0, 6}, {0, 0}, {4, 6}, {4, 0}}}},
-        {'S',
-         4,
-         {{{3.9f, 0.9f},
-           {3, 0},
-           {1, 0},
-           {0.1f, 0.9f},
-           {0.3f, 2.3f},
-           {2, 3},
-           {3.7f, 3.7f},
-           {3.9f, 5.1f},
-           {3, 6},
-           {1, 6},
-           {0, 5.2f}}}},
-        {'W', 5, {{{0, 0}, {1.2f, 6}, {2.5f, 1.8f}, {3.8f, 6}, {5, 0}}}},
-    };
-    return glyphs;
-}
-
-class Painter {
-public:
-    Painter(FaceCanvas& canvas, FontRasterizer* fonts) : canvas_(canvas), fonts_(fonts) {}
-
-    bool HasCjk() const { return fonts_ && fonts_->Has(FontFace::Cjk); }
-
-    // The pixel size at which `sample`'s ink fits a box of boxWidth x boxHeight.
-    std::optional<int> FitSize(FontFace face, std::string_view sample, float boxWidth,
-                               float boxHeight) const {
-        face = Available(face);
-        if (!fonts_ || !fonts_->Has(face)) return std::nullopt;
-        // Ink grows in proportion to the size, give or take hinting: measure once, scale, then check.
-        int size = std::max(8, static_cast<int>(boxHeight));
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            auto bitmap = fonts_->Render(face, sample, size);
-            if (!bitmap) return std::nullopt;
-            InkBox ink = FindInk(*bitmap);
-            if (ink.Empty()) return std::nullopt;
-            float scale = std::min(boxWidth / ink.Width(), boxHeight / ink.Height());
-            if (attempt == 1 && scale >= 0.97f) break;
-            size = std::max(
-                4, static_cast<int>(std::floor(size * std::min(scale, attempt == 1 ? 0.97f : scale))));
-        }
-        return size;
-    }
-
-    // Draws text with its ink centred on (cx, cy). `embolden` thickens the strokes by that many pixels.
-    // Returns false when the face is missing.
-    bool Text(FontFace face, std::string_view text, float cx, float cy, int pixelSize, Ink ink,
-              float embolden = 0) {
-        face = Available(face);
-        if (!fonts_ || !fonts_->Has(face)) return false;
-        auto bitmap = fonts_->Render(face, text, pixelSize);
-        if (!bitmap) return false;
-        InkBox box = FindInk(*bitmap);
-        if (box.Empty()) return false;
-        int pad = static_cast<int>(std::ceil(embolden)) + 1;
-        FaceCanvas::Mask mask;
-        mask.width = box.Width() + 2 * pad;
-        mask.height = box.Height() + 2 * pad;
-        mask.left = static_cast<int>(std::lround(cx - box.Width() / 2.f)) - pad;
-        mask.top = static_cast<int>(std::lround(cy - box.Height() / 2.f)) - pad;
-        mask.coverage.assign(static_cast<std::size_t>(mask.width) * mask.height, 0.f);
-        auto sample = [&](float x, float y) {
-            // Bilinear look-up in the bitmap, x and y relative to the ink box's top-left.
-            x += box.left, y += box.top;
-            int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-            float fx = x - x0, fy = y - y0;
-            auto at = [&](int px, int py) {
-                return px < 0 || py < 0 || px >= bitmap->width || py >= bitmap->height
-                           ? 0.f
-                           : bitmap->At(px, py) / 255.f;
-            };
-            return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
-                   (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
-        };
-        // Thickening: the largest coverage found at the pixel and at eight points on a circle around it.
-        std::vector<Point> offsets{{0, 0}};
-        if (embolden > 0)
-            for (int d = 0; d < 8; ++d)
-                offsets.push_back({embolden * std::cos(kPi * d / 4), embolden * std::sin(kPi * d / 4)});
-        for (int y = 0; y < mask.height; ++y)
-            for (int x = 0; x < mask.width; ++x) {
-                float bx = static_cast<float>(x - pad), by = static_cast<float>(y - pad);
-                float value = 0;
-                for (const Point& o : offsets) value = std::max(value, sample(bx + o.x, by + o.y));
-                mask.coverage[static_cast<std::size_t>(y) * mask.width + x] = value;
-            }
-        canvas_.Paint(mask, ink);
-        return true;
-    }
-
-    // Latin letters and digits with their ink centred on (cx, cy) and about `height` pixels tall: the bold
-    // Latin font when there is one, else the built-in strokes.
-    void Label(std::string_view text, float cx, float cy, float height, Ink ink, bool bold = true) {
-        FontFace face = bold ? FontFace::LatinBold : FontFace::Latin;
-        if (auto size = FitSize(face, "8", 1000, height); size && Text(face, text, cx, cy, *size, ink))
-            return;
-        Strokes(text, cx, cy, height, ink, bold);
-    }
-
-    // Latin text fitted into a box, centred on (cx, cy).
-    void FittedLabel(std::string_view text, float cx, float cy, float boxWidth, float boxHeight, Ink ink) {
-        if (auto size = FitSize(FontFace::LatinBold, text, boxWidth, boxHeight);
-            size && Text(FontFace::LatinBold, text, cx, cy, *size, ink))
-            return;
-        if (CanStroke(text)) Strokes(text, cx, cy, boxHeight, ink, true);
-    }
-
-    static bool CanStroke(std::string_view text) {
-        const auto& glyphs = StrokeGlyphs();
-        return std::all_of(text.begin(), text.end(), [&](char c) {
-            return std::any_of(glyphs.begin(), glyphs.end(),
-                               [c](const StrokeGlyph& g) { return g.letter == c; });
-        });
-    }
-
-    void Strokes(std::string_view text, float cx, float cy, float height, Ink ink, bool bold) {
-        const float unit = height / 6;
-        const float gap = 1.4f;
-        float total = 0;
-        std::vector<const StrokeGlyph*> line;
-        for (char c : text) {
-            auto& glyphs = StrokeGlyphs();
-            auto it = std::find_if(glyphs.begin(), glyphs.end(),
-                                   [c](const StrokeGlyph& g) { return g.letter == c; });
-            if (it == glyphs.end()) continue;
-            if (!line.empty()) total += gap;
-            total += it->width;
-            line.push_back(&*it);
-        }
-        float x = cx - total * unit / 2;
-        const float top = cy - height / 2;
-        const float thickness = unit * (bold ? 0.95f : 0.7f);
-        for (const StrokeGlyph* glyph : line) {
-            for (const auto& stroke : glyph->strokes)
-                for (std::size_t i = 1; i < stroke.size(); ++i)
-                    canvas_.Line(x + stroke[i - 1].x * unit, top + stroke[i - 1].y * unit,
-                                 x + stroke[i].x * unit, top + stroke[i].y * unit, thickness, ink);
-            x += (glyph->width + gap) * unit;
-        }
-    }
-
-    FaceCanvas& Canvas() { return canvas_; }
-
-private:
-    // A missing bold face gives way to the regular one, and the other way round.
-    FontFace Available(FontFace face) const {
-        if (!fonts_ || fonts_->Has(face) || face == FontFace::Cjk) return face;
-        return face == FontFace::LatinBold ? FontFace::Latin : FontFace::LatinBold;
-    }
-
-    FaceCanvas& canvas_;
-    FontRasterizer* fonts_;
-};
 
 // ---- Bamboo ----------------------------------------------------------------------------------------------
 
@@ -585,7 +329,7 @@ struct Sizes {
     std::optional<int> numeral, wan, honour, bonus;
 };
 
-Sizes FitSizes(const Painter& p) {
+Sizes FitSizes(const Lettering& p) {
     Sizes s;
     if (!p.HasCjk()) return s;
     s.numeral = p.FitSize(FontFace::Cjk, "四", 58, 46);
@@ -595,7 +339,7 @@ Sizes FitSizes(const Painter& p) {
     return s;
 }
 
-void Character(Painter& p, const Sizes& sizes, int value) {
+void Character(Lettering& p, const Sizes& sizes, int value) {
     const std::string digit(1, static_cast<char>('0' + value));
     if (sizes.numeral && sizes.wan) {
         p.Text(FontFace::Cjk, kNumerals[value - 1], kCx, 41, *sizes.numeral, kNavy, 1.2f);
@@ -623,7 +367,7 @@ void WhiteDragon(FaceCanvas& c) {
         }
 }
 
-void Honour(Painter& p, const Sizes& sizes, int index) {
+void Honour(Lettering& p, const Sizes& sizes, int index) {
     static const char* const kWinds[4] = {"東", "南", "西", "北"};
     static const char* const kWindLetters[4] = {"E", "S", "W", "N"};
     FaceCanvas& c = p.Canvas();
@@ -672,7 +416,7 @@ void Blossom(FaceCanvas& c, float cx, float cy, Ink ink) {
     c.Circle(cx, cy, 3, kGold);
 }
 
-void Bonus(Painter& p, const Sizes& sizes, bool season, int index) {
+void Bonus(Lettering& p, const Sizes& sizes, bool season, int index) {
     static const char* const kSeasons[4] = {"春", "夏", "秋", "冬"};
     static const char* const kFlowers[4] = {"梅", "蘭", "菊", "竹"};
     static const char* const kSeasonNames[4] = {"SPRING", "SUMMER", "AUTUMN", "WINTER"};
@@ -737,10 +481,10 @@ std::vector<platform::TexturePtr> MakeTileFaces(platform::FontRasterizer* fonts)
     std::vector<platform::TexturePtr> faces;
     faces.reserve(kTileFaceCount);
     FaceCanvas measuring(1, 1);
-    const Sizes sizes = FitSizes(Painter(measuring, fonts));
+    const Sizes sizes = FitSizes(Lettering(measuring, fonts));
     for (int i = 0; i < kTileFaceCount; ++i) {
         FaceCanvas canvas(kTileFaceDrawWidth, kTileFaceDrawHeight);
-        Painter painter(canvas, fonts);
+        Lettering painter(canvas, fonts);
         std::string name;
         if (i < kBambooFacesOffset) {
             Character(painter, sizes, i - kCharacterFacesOffset + 1);

@@ -31,9 +31,23 @@ scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets
 }
 
 scene::ScreenPictures PicturesFor(const assets::GameAssets& made, const std::string& storeUrl) {
-    scene::ScreenPictures pictures;
-    (void)made;
-    pictures.qrCode = assets::QrCodePicture::Make(storeUrl).Picture();
+    const assets::ScreenArt& art = made.art;
+    scene::ScreenPictures pictures{
+        .heads = art.heads,
+        .music = art.icons.music,
+        .sound = art.icons.sound,
+        .pause = art.icons.pause,
+        .newGame = art.icons.newGame,
+        .title = art.icons.home,
+        .about = art.icons.about,
+        .privacy = art.icons.privacy,
+        .qr = art.icons.qr,
+        .store = art.icons.store,
+        .failed = art.failed,
+        .logo = art.logo,
+        .qrCode = {},
+    };
+    if (!storeUrl.empty()) pictures.qrCode = assets::QrCodePicture::Make(storeUrl).Picture();
     return pictures;
 }
 

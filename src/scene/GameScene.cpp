@@ -176,8 +176,9 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         SceneObject& strip = engine.CreateObject("Head");
         strip.Add<Renderer>(Renderer::Settings{
             .shape = MeshShape::Quad, .size = {1, 1, 0}, .material = ColoredMaterial("Head", {1, 1, 1, 1})});
-        head =
-            strip.Add<RandomizedTexture>(RandomizedTexture::Settings{.textureList = options.pictures.heads});
+        // In list order, so that every new game shows another picture.
+        head = strip.Add<RandomizedTexture>(
+            RandomizedTexture::Settings{.textureList = options.pictures.heads, .sequential = true});
     }
 
     // The commands of the buttons reach the controller, made after the panels it links to.

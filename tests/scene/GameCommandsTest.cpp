@@ -85,19 +85,13 @@ TEST(GameCommands, ANewGameChangesTheHeadPictureAndResetsTheCountersBeforeTheNew
     game.Frames(70);
     EXPECT_EQ(game.handles.hud.moves->GetText(), "1");
 
-    // The head picture is drawn at random, so a new game may draw the same one: a few games show another.
-    bool changed = false;
-    for (int i = 0; i < 8 && !changed; ++i) {
-        game.handles.hud.newGame->SetInteractable(true);
-        game.Press(game.handles.hud.newGame);
-        changed = game.Head() != first;
-        if (i == 0) {
-            EXPECT_EQ(game.handles.hud.remaining->GetText(), "000");
-            EXPECT_EQ(game.handles.hud.duration->GetText(), "0");
-            EXPECT_EQ(game.handles.hud.moves->GetText(), "0");
-        }
-    }
-    EXPECT_TRUE(changed);
+    // Every new game shows the next picture, and the counters start afresh before the board is laid again.
+    game.handles.hud.newGame->SetInteractable(true);
+    game.Press(game.handles.hud.newGame);
+    EXPECT_NE(game.Head(), first);
+    EXPECT_EQ(game.handles.hud.remaining->GetText(), "000");
+    EXPECT_EQ(game.handles.hud.duration->GetText(), "0");
+    EXPECT_EQ(game.handles.hud.moves->GetText(), "0");
     ASSERT_TRUE(game.RunUntilLoaded());
     EXPECT_EQ(game.Board().MahjongPiecesCount(), 144);
 }

@@ -1,5 +1,8 @@
 #include "SceneDirector.hpp"
 
+#include <chrono>
+#include <future>
+
 #include "app/SceneSetup.hpp"
 
 namespace verdel::app {
@@ -26,8 +29,13 @@ void SceneDirector::PlayLevel(std::int32_t level) {
     scene::GameSceneOptions game = SceneOptionsFor(options, made_);
     game.backToTitle = [this] { ShowTitle(); };
     // The playlist is composed in the background from the start; by the time a player picks a level on the
-    // title screen it is long ready.
-    if (music_) game.music = assets::GameAssets::Music().get();
+    // title screen it is long ready, and a game started from the command line waits for it (0.6 s in an
+    // optimised build). A machine too busy to compose it within a few seconds plays that game silent rather
+    // than keep the board waiting; the next game has it.
+    if (music_) {
+        const auto music = assets::GameAssets::Music();
+        if (music.wait_for(std::chrono::seconds(3)) == std::future_status::ready) game.music = music.get();
+    }
     engine_.LoadScene([this, game](platform::Engine& engine) {
         title_ = {};
         game_ = scene::BuildGameScene(engine, game);

@@ -13,25 +13,21 @@
 namespace verdel {
 namespace {
 
-using platform::PixelRect;
-
-// The banner with its holder (a button with its picture) at the screen's top-left corner, started in a
-// first frame. Links left unset in `settings` are filled in.
+// The banner with its widgets, started in a first frame. Links left unset in `settings` are filled in.
 struct BannerScene : testing::AdEngine {
     BannerScene(SelfAdBanner::Settings settings, platform::Vec2 holderSize, int screenWidth, int screenHeight)
-        : AdEngine(screenWidth, screenHeight) {
-        button = &testing::PlacedButton(engine, "Banner", PixelRect{0, 0, holderSize.x, holderSize.y});
-        holder = button->Owner().Get<platform::Image>();
-        if (!settings.imageHolder) settings.imageHolder = holder;
-        if (!settings.btnBanner) settings.btnBanner = button;
-        banner = &engine.CreateObject("Ads").Add<SelfAdBanner>(std::move(settings));
+        : AdEngine(screenWidth, screenHeight),
+          widgets(engine, nullptr, holderSize),
+          button(widgets.button),
+          holder(widgets.holder),
+          banner(&engine.CreateObject("Ads").Add<SelfAdBanner>(widgets.Link(std::move(settings)))) {
         Frames(1);
     }
     explicit BannerScene(SelfAdBanner::Settings settings)
         : BannerScene(std::move(settings), {640, 100}, 600, 960) {}
 
     platform::Vec2 HolderSize() const {
-        const PixelRect rect = holder->Owner().Get<platform::RectLayout>()->Rect();
+        const platform::PixelRect rect = holder->Owner().Get<platform::RectLayout>()->Rect();
         return {rect.width, rect.height};
     }
     // The pictures the holder showed, one entry per change, over `frames` frames.
@@ -45,9 +41,10 @@ struct BannerScene : testing::AdEngine {
         return seen;
     }
 
-    platform::Button* button = nullptr;
-    platform::Image* holder = nullptr;
-    SelfAdBanner* banner = nullptr;
+    testing::BannerWidgets widgets;
+    platform::Button* button;
+    platform::Image* holder;
+    SelfAdBanner* banner;
 };
 
 std::vector<SelfAdBanner::ImageURLPair> Pictures(std::vector<std::string> products) {

@@ -12,27 +12,23 @@
 namespace verdel {
 namespace {
 
-using platform::PixelRect;
-
-// The view with its holder covering the screen (the picture's button on it) and the close button in the
-// holder's top-right corner, started in a first frame. Links left unset in `settings` are filled in.
+// The view with its widgets, started in a first frame. Links left unset in `settings` are filled in.
 struct InterstitialScene : testing::AdEngine {
-    explicit InterstitialScene(SelfAdInterstitial::Settings settings) {
-        picture = &testing::PlacedButton(engine, "Interstitial", PixelRect{0, 0, 600, 960});
-        holder = picture->Owner().Get<platform::Image>();
-        close = &testing::PlacedButton(engine, "Close", PixelRect{540, 10, 50, 50}, &picture->Owner());
-        if (!settings.imageHolder) settings.imageHolder = holder;
-        if (!settings.btnInterstitial) settings.btnInterstitial = picture;
-        if (!settings.btnClose) settings.btnClose = close;
-        view = &engine.CreateObject("Ads").Add<SelfAdInterstitial>(std::move(settings));
+    explicit InterstitialScene(SelfAdInterstitial::Settings settings)
+        : widgets(engine),
+          picture(widgets.picture),
+          close(widgets.close),
+          holder(widgets.holder),
+          view(&engine.CreateObject("Ads").Add<SelfAdInterstitial>(widgets.Link(std::move(settings)))) {
         Frames(1);
     }
     bool Visible() const { return holder->Owner().ActiveInHierarchy(); }
 
-    platform::Button* picture = nullptr;
-    platform::Button* close = nullptr;
-    platform::Image* holder = nullptr;
-    SelfAdInterstitial* view = nullptr;
+    testing::InterstitialWidgets widgets;
+    platform::Button* picture;
+    platform::Button* close;
+    platform::Image* holder;
+    SelfAdInterstitial* view;
 };
 
 // Entries named by index; `landscape` tells which have a landscape version.

@@ -12,25 +12,17 @@
 namespace verdel {
 namespace {
 
-using platform::PixelRect;
-
-// The view with its holder covering the screen (the picture's button on it), the skip and close buttons and
-// the countdown label on the holder, started in a first frame; the time scale is 0, as the ad hub sets it
-// for a showing. Links left unset in `settings` are filled in; each hook records when it fired.
+// The view with its widgets, started in a first frame; the time scale is 0, as the ad hub sets it for a
+// showing. Links left unset in `settings` are filled in; each hook records when it fired.
 struct RewardedScene : testing::AdEngine {
-    explicit RewardedScene(SelfAdRewardBasedVideo::Settings settings) {
-        picture = &testing::PlacedButton(engine, "Rewarded", PixelRect{0, 0, 600, 960});
-        holder = picture->Owner().Get<platform::Image>();
-        skip = &testing::PlacedButton(engine, "Skip", PixelRect{480, 10, 110, 50}, &picture->Owner());
-        close = &testing::PlacedButton(engine, "Close", PixelRect{540, 10, 50, 50}, &picture->Owner());
-        label = &testing::PlacedObject(engine, "Countdown", PixelRect{10, 10, 60, 50}, &picture->Owner())
-                     .Add<platform::Text>();
-        if (!settings.imageHolder) settings.imageHolder = holder;
-        if (!settings.btnRBV) settings.btnRBV = picture;
-        if (!settings.btnSkip) settings.btnSkip = skip;
-        if (!settings.btnClose) settings.btnClose = close;
-        if (!settings.txtCountdown) settings.txtCountdown = label;
-        view = &engine.CreateObject("Ads").Add<SelfAdRewardBasedVideo>(std::move(settings));
+    explicit RewardedScene(SelfAdRewardBasedVideo::Settings settings)
+        : widgets(engine),
+          picture(widgets.picture),
+          skip(widgets.skip),
+          close(widgets.close),
+          label(widgets.label),
+          holder(widgets.holder),
+          view(&engine.CreateObject("Ads").Add<SelfAdRewardBasedVideo>(widgets.Link(std::move(settings)))) {
         view->SelfRewardBasedVideo_Rewarded.Add([this] { rewarded.push_back(Now()); });
         view->SelfRewardBasedVideo_Closed.Add([this] { closed.push_back(Now()); });
         engine.GetTime().SetTimeScale(0);
@@ -45,12 +37,13 @@ struct RewardedScene : testing::AdEngine {
         Tap(button);
     }
 
-    platform::Button* picture = nullptr;
-    platform::Button* skip = nullptr;
-    platform::Button* close = nullptr;
-    platform::Text* label = nullptr;
-    platform::Image* holder = nullptr;
-    SelfAdRewardBasedVideo* view = nullptr;
+    testing::RewardedWidgets widgets;
+    platform::Button* picture;
+    platform::Button* skip;
+    platform::Button* close;
+    platform::Text* label;
+    platform::Image* holder;
+    SelfAdRewardBasedVideo* view;
     std::vector<double> rewarded, closed;  // real time of each invocation
 };
 

@@ -16,14 +16,9 @@
 namespace verdel {
 namespace {
 
-// A run with a hub object made in the first scene and started in a first frame.
-struct HubScene : testing::AdEngine {
-    explicit HubScene(AdSystem::Settings settings = {}) {
-        engine.LoadScene(
-            [&](platform::Engine& e) { ads = std::make_unique<testing::AdHubObject>(e, settings); });
-        Frames(1);
-    }
-    AdSystem& Hub() { return ads->hub; }
+// A run with a hub that records its events.
+struct HubScene : testing::AdHubRun {
+    using AdHubRun::AdHubRun;
     // Records when each of the hub's events fires, by name.
     void RecordEvents() {
         const std::pair<const char*, platform::EventHook*> hooks[] = {
@@ -39,7 +34,6 @@ struct HubScene : testing::AdEngine {
             });
     }
 
-    std::unique_ptr<testing::AdHubObject> ads;
     std::vector<std::string> events;
     std::vector<float> scaleInEvent;  // the time scale as each event fired
 };

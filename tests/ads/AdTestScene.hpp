@@ -3,6 +3,7 @@
 // which add up exactly so the clocks land on whole seconds to the bit.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,8 +88,9 @@ struct RewardedWidgets {
     platform::Image* holder;
 };
 
-// An ad hub's object as a scene builds it: the three views (one picture each, the banner's in list order)
-// with their widgets as children, then the hub, so that the hub finds them when it is created.
+// An ad hub's object as a scene builds it: the three views (one picture each; the banner's two in list
+// order, changed only when it is shown anew) with their widgets as children, then the hub, so that the hub
+// finds them when it is created.
 struct AdHubObject {
     AdHubObject(platform::Engine& engine, AdSystem::Settings settings, std::string name = "AdHub")
         : object(engine.CreateObject(std::move(name))),
@@ -98,6 +100,7 @@ struct AdHubObject {
           banner(object.Add<SelfAdBanner>(
               bannerWidgets.Link({.bannerImageList = {{Picture("banner 0"), "com.verdel.mahjongtile"},
                                                       {Picture("banner 1"), ""}},
+                                  .updatePeriod = 1000,
                                   .randomized = false}))),
           interstitial(object.Add<SelfAdInterstitial>(
               interstitialWidgets.Link({.interstitialImageList = {{Picture("full screen"), nullptr, ""}}}))),
@@ -136,6 +139,20 @@ struct AdEngine {
     platform::Engine engine;
     platform::HeadlessBackend backend;
     std::vector<std::string> opened;  // the links the player opened
+};
+
+// A run whose first scene holds an ad hub object, started in a first frame.
+struct AdHubRun : AdEngine {
+    explicit AdHubRun(AdSystem::Settings settings = {}, std::function<void(platform::Engine&)> more = {}) {
+        engine.LoadScene([&](platform::Engine& e) {
+            ads = std::make_unique<AdHubObject>(e, std::move(settings));
+            if (more) more(e);
+        });
+        Frames(1);
+    }
+    AdSystem& Hub() { return ads->hub; }
+
+    std::unique_ptr<AdHubObject> ads;
 };
 
 }  // namespace verdel::testing

@@ -184,17 +184,13 @@ TEST(AdSystem, NetworkModeWithoutInternetFallsBackToSelfAdsWithNoViews) {
 }
 
 TEST(AdSystem, NetworkModeWithTheInternetReachableShowsNothingAndIsNotReady) {
-    testing::AdEngine run;
-    run.engine.GetApplication().reachability = [] { return true; };
-    std::unique_ptr<testing::AdHubObject> ads;
     AdSystem::Settings settings{.selfAd = false};
     settings.bannerList.push_back({"", "ca-app-pub-0000000000000000/0000000005"});
     settings.bannerList.push_back({"No Unit", ""});
     settings.bannerList.push_back({"Level Transit", "ca-app-pub-0000000000000000/0000000006"});
-    run.engine.LoadScene(
-        [&](platform::Engine& e) { ads = std::make_unique<testing::AdHubObject>(e, settings); });
-    run.Frames(1);
-    AdSystem& hub = ads->hub;
+    testing::AdHubRun run(settings, {}, true);
+    AdSystem& hub = run.Hub();
+    const testing::AdHubObject* ads = run.ads.get();
     EXPECT_FALSE(hub.IsSelfAd());
     EXPECT_FALSE(hub.IsPreInitialized());
     EXPECT_EQ(hub.BannerAdUnitID("Level Transit"), "ca-app-pub-0000000000000000/0000000001")

@@ -141,9 +141,12 @@ struct AdEngine {
     std::vector<std::string> opened;  // the links the player opened
 };
 
-// A run whose first scene holds an ad hub object, started in a first frame.
+// A run whose first scene holds an ad hub object, then whatever `more` makes, started in a first frame. The
+// engine tells whether the internet is reachable as `internet` says.
 struct AdHubRun : AdEngine {
-    explicit AdHubRun(AdSystem::Settings settings = {}, std::function<void(platform::Engine&)> more = {}) {
+    explicit AdHubRun(AdSystem::Settings settings = {}, std::function<void(platform::Engine&)> more = {},
+                      bool internet = false) {
+        engine.GetApplication().reachability = [internet] { return internet; };
         engine.LoadScene([&](platform::Engine& e) {
             ads = std::make_unique<AdHubObject>(e, std::move(settings));
             if (more) more(e);
@@ -153,6 +156,18 @@ struct AdHubRun : AdEngine {
     AdSystem& Hub() { return ads->hub; }
 
     std::unique_ptr<AdHubObject> ads;
+};
+
+// A hub and one placement of kind P in the first scene; the placement's object is made after the hub's.
+template <class P>
+struct PlacementRun : AdHubRun {
+    explicit PlacementRun(typename P::Settings settings = {}, AdSystem::Settings hub = {},
+                          bool internet = false)
+        : AdHubRun(
+              std::move(hub),
+              [settings](platform::Engine& e) { e.CreateObject("Placement").Add<P>(settings); }, internet),
+          placement(engine.FindRoot("Placement")->Get<P>()) {}
+    P* placement;
 };
 
 }  // namespace verdel::testing

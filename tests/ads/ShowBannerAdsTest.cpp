@@ -11,13 +11,8 @@
 namespace verdel {
 namespace {
 
-// A hub and one banner placement in the first scene.
-struct BannerPlacementRun : testing::AdHubRun {
-    explicit BannerPlacementRun(ShowBannerAds::Settings settings)
-        : AdHubRun(
-              {},
-              [settings](platform::Engine& e) { e.CreateObject("Placement").Add<ShowBannerAds>(settings); }),
-          placement(engine.FindRoot("Placement")->Get<ShowBannerAds>()) {}
+struct BannerPlacementRun : testing::PlacementRun<ShowBannerAds> {
+    using PlacementRun::PlacementRun;
     bool BannerOnScreen() { return ads->bannerWidgets.holder->Owner().ActiveInHierarchy(); }
     // Over `seconds`, the real times at which a banner was requested: each time it shows, something else
     // takes it down at once, so the next check asks again.
@@ -31,8 +26,6 @@ struct BannerPlacementRun : testing::AdHubRun {
         }
         return requests;
     }
-
-    ShowBannerAds* placement;
 };
 
 TEST(ShowBannerAds, AsksForTheBannerEveryCheckPeriodOfRealTimeWhileNoneShows) {
@@ -51,7 +44,7 @@ TEST(ShowBannerAds, AsksForTheBannerEveryCheckPeriodOfRealTimeWhileNoneShows) {
 }
 
 TEST(ShowBannerAds, DoesNotAskAgainWhileTheBannerShows) {
-    BannerPlacementRun run({});
+    BannerPlacementRun run;
     run.RunFor(3);
     ASSERT_TRUE(run.BannerOnScreen());
     // Hidden behind the banner's back, it still counts as showing: a request would bring it back.
@@ -61,7 +54,7 @@ TEST(ShowBannerAds, DoesNotAskAgainWhileTheBannerShows) {
 }
 
 TEST(ShowBannerAds, PauseTakesTheBannerDownAndResumeAsksAtOnce) {
-    BannerPlacementRun run({});
+    BannerPlacementRun run;
     run.RunFor(3);
     ASSERT_TRUE(run.BannerOnScreen());
     run.placement->Pause();
@@ -134,7 +127,7 @@ TEST(ShowBannerAds, WithoutANameOrAHubNothingIsAskedAndThePlacementsEndTakesTheB
         EXPECT_TRUE(unnamed.RequestsOver(10).empty());
     }
     {
-        BannerPlacementRun run({});
+        BannerPlacementRun run;
         run.RunFor(3);
         ASSERT_TRUE(run.BannerOnScreen());
         run.engine.DestroyNow(run.placement->Owner());

@@ -81,7 +81,8 @@ public:
     std::optional<std::string> BannerAdUnitID(const std::string& adName) const;
     std::optional<std::string> InterstitialAdUnitID(const std::string& adName) const;
 
-    // Where a network reports its rewarded events; they act alike in both modes.
+    // Entry points for an ad network's rewarded events (the game has none, so only tests and scenes call
+    // them); they act alike in both modes.
     void Handler_RBV_OnLoaded();
     void Handler_RBV_OnStarted();   // freezes game time
     void Handler_RBV_OnClosed();    // then asks for the next one and lets game time run

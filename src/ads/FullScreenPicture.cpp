@@ -1,12 +1,15 @@
 #include "FullScreenPicture.hpp"
 
+#include "platform/Engine.hpp"
+
 namespace verdel {
 
-void FullScreenPicture::Update(platform::Engine& engine, const std::vector<ImageURLPair>& list,
+void FullScreenPicture::Update(platform::Component& view, const std::vector<ImageURLPair>& list,
                                bool randomized, platform::Image& holder, platform::Button* button,
-                               bool forced, const std::function<void()>& openCurrentLink) {
+                               bool forced) {
     const auto count = static_cast<int>(list.size());
     if (count == 0) return;
+    platform::Engine& engine = view.GetEngine();
     const AdOrientation orientation = ScreenAdOrientation(engine);
     if (!forced && orientation == currentOrientation_) return;
     currentOrientation_ = orientation;
@@ -16,13 +19,17 @@ void FullScreenPicture::Update(platform::Engine& engine, const std::vector<Image
                                                                                       : entry.spritePortrait);
     if (!button || entry.URL.empty()) return;
     button->OnClick().Clear();
-    button->OnClick().Add(this, "OpenCurrentLink", openCurrentLink);
+    // The chooser and the list live as long as the view: while the view lives, so do they.
+    button->OnClick().Add(this, "OpenCurrentUrl",
+                          [this, &list, alive = platform::Ref<platform::Component>(&view)] {
+                              if (alive) OpenCurrentUrl(alive->GetEngine().GetApplication(), list);
+                          });
 }
 
-const std::string& FullScreenPicture::CurrentUrl(const std::vector<ImageURLPair>& list) const {
-    static const std::string none;
-    if (currentIndex_ < 0 || currentIndex_ >= static_cast<int>(list.size())) return none;
-    return list[static_cast<std::size_t>(currentIndex_)].URL;
+void FullScreenPicture::OpenCurrentUrl(platform::Application& application,
+                                       const std::vector<ImageURLPair>& list) const {
+    if (currentIndex_ < 0 || currentIndex_ >= static_cast<int>(list.size())) return;
+    application.OpenUrl(list[static_cast<std::size_t>(currentIndex_)].URL);
 }
 
 }  // namespace verdel

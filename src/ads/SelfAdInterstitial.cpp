@@ -40,13 +40,8 @@ void SelfAdInterstitial::Close() {
 void SelfAdInterstitial::UpdateInterstitialContent(bool forcedUpdate) {
     platform::Image* holder = settings_.imageHolder.get();
     if (!isShowing_ || !holder) return;
-    picture_.Update(GetEngine(), settings_.interstitialImageList, settings_.randomized, *holder,
-                    settings_.btnInterstitial.get(), forcedUpdate,
-                    [self = platform::Ref<SelfAdInterstitial>(this)] {
-                        if (self)
-                            self->GetEngine().GetApplication().OpenUrl(
-                                self->picture_.CurrentUrl(self->settings_.interstitialImageList));
-                    });
+    picture_.Update(*this, settings_.interstitialImageList, settings_.randomized, *holder,
+                    settings_.btnInterstitial.get(), forcedUpdate);
 }
 
 void SelfAdInterstitial::VisitLinks(platform::LinkVisitor& visit) {

@@ -65,13 +65,8 @@ void SelfAdRewardBasedVideo::SkipReward() {
 void SelfAdRewardBasedVideo::UpdateRBVContent(bool forcedUpdate) {
     platform::Image* holder = settings_.imageHolder.get();
     if (!isShowing_ || !holder) return;
-    picture_.Update(GetEngine(), settings_.rbvImageList, settings_.randomized, *holder,
-                    settings_.btnRBV.get(), forcedUpdate,
-                    [self = platform::Ref<SelfAdRewardBasedVideo>(this)] {
-                        if (self)
-                            self->GetEngine().GetApplication().OpenUrl(
-                                self->picture_.CurrentUrl(self->settings_.rbvImageList));
-                    });
+    picture_.Update(*this, settings_.rbvImageList, settings_.randomized, *holder, settings_.btnRBV.get(),
+                    forcedUpdate);
 }
 
 void SelfAdRewardBasedVideo::SetShown(const platform::Ref<platform::Button>& button, bool shown) {

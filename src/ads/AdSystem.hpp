@@ -6,7 +6,8 @@
 // Self-ad mode (the default) routes every request to the views; there is one banner and one full-screen
 // view, so ad names are not consulted. Network mode keeps the name-to-unit tables and hooks that an outside
 // ad network would serve. The game has no such network, so in that mode nothing is shown; without internet
-// the hub falls back to self-ad mode (with no views, which it looks up only at creation).
+// the hub falls back to self-ad mode (with no views, which it looks up only at creation: a scene adds the
+// views to the object before the hub, or builds it in a scene load).
 #pragma once
 
 #include <map>

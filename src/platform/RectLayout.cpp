@@ -19,6 +19,10 @@ void TreePath(const SceneObject& object, Engine& engine, std::vector<std::size_t
     }
     for (std::size_t i = 0; i < engine.RootCount(); ++i)
         if (&engine.Root(i) == node) path.push_back(i);
+    // The root's sort order comes first, shifted so that it sorts as an unsigned number.
+    const RectLayout* rootLayout = node->Get<RectLayout>();
+    const int order = rootLayout ? rootLayout->SortOrder() : 0;
+    path.push_back(static_cast<std::size_t>(static_cast<long long>(order) + (1LL << 31)));
     std::reverse(path.begin(), path.end());
 }
 

@@ -35,6 +35,9 @@ public:
         Vec2 pivot{0.5f, 0.5f};
         Vec2 anchoredPosition{};
         Vec2 sizeDelta{100, 100};
+        // Of a root widget: roots with a higher order draw over (and take touches before) those with a lower
+        // one, whatever order they entered the scene in (views kept across scene loads stay on top).
+        int sortOrder = 0;
     };
     RectLayout() = default;
     explicit RectLayout(Settings settings) : settings_(settings) {}
@@ -48,6 +51,7 @@ public:
     Vec2 AnchoredPosition() const { return settings_.anchoredPosition; }
     void SetAnchoredPosition(Vec2 position) { settings_.anchoredPosition = position; }
     Vec2 SizeDelta() const { return settings_.sizeDelta; }
+    int SortOrder() const { return settings_.sortOrder; }
     void SetSizeDelta(Vec2 sizeDelta) { settings_.sizeDelta = sizeDelta; }
 
     // The rectangle in its own space: the size, with the corner given relative to the pivot

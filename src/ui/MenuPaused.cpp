@@ -36,7 +36,15 @@ void MenuPaused::Show(bool shown) {
     if (timerShow_ > 0 || !PanelMain()) return;
     timerShow_ = settings_.toggleShowDelay;
     if (!shown && SubPanelShown()) return;
-    MenuBase::Show(shown);
+    // The game-pause banner shows while the menu does.
+    ShowBannerAds* banner = settings_.bannerGamePause.get();
+    if (shown) {
+        MenuBase::Show(true);
+        if (banner) banner->Resume();
+    } else {
+        if (banner) banner->Pause();
+        MenuBase::Show(false);
+    }
 }
 
 bool MenuPaused::SubPanelShown() const {
@@ -91,6 +99,7 @@ void MenuPaused::VisitLinks(platform::LinkVisitor& visit) {
     visit(settings_.menuAboutTemplate);
     visit(settings_.menuPrivacyPolicyTemplate);
     visit(settings_.musicListPlayer);
+    visit(settings_.bannerGamePause);
     visit(menuAbout_);
     visit(menuPrivacyPolicy_);
 }

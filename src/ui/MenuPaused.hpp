@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/ShowBannerAds.hpp"
 #include "platform/Image.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Text.hpp"
@@ -31,7 +32,7 @@ public:
         // The store link; set whole, it replaces the one made from the package id.
         std::string urlStore = "market://details?id=" + storePackageId;
         platform::Ref<MusicListPlayer> musicListPlayer{};
-        // The banner shown while the game is paused will be linked here, after the music player.
+        platform::Ref<ShowBannerAds> bannerGamePause{};  // shown while the menu is, taken down as it hides
     };
     MenuPaused() = default;
     // The base part goes to MenuBase, which alone keeps the panel link.

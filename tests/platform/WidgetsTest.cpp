@@ -141,5 +141,25 @@ TEST_F(WidgetsTest, PressedLookLastsWhileTheTouchIsOnTheButton) {
     EXPECT_EQ(router.taken, (std::vector<bool>(4, true)));
 }
 
+// A root with a higher sort order draws over, and takes the touches before, roots that entered the scene
+// after it (views kept across scene loads stay on top of the new scene's widgets).
+TEST_F(WidgetsTest, ARootsSortOrderPutsItOverLaterRoots) {
+    SceneObject& kept = engine.CreateObject("kept");
+    kept.Add<RectLayout>(
+        RectLayout::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}, .sortOrder = 10});
+    MakeButton("kept button", {0, 0, 100, 100}, &kept);
+    SceneObject& later = engine.CreateObject("later");
+    later.Add<RectLayout>(
+        RectLayout::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    MakeButton("later button", {0, 0, 100, 100}, &later);
+    const std::vector<RectLayout*> order = RectLayout::InDrawOrder(engine);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back()->Owner().Name(), "kept button");
+    HeadlessBackend backend;
+    backend.TouchAt({50, 50});
+    backend.RunFrames(engine, 2);
+    EXPECT_EQ(clicks, std::vector<std::string>{"kept button"});
+}
+
 }  // namespace
 }  // namespace verdel::platform

@@ -14,9 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdSystem.hpp"
+#include "ads/SelfAdBanner.hpp"
+#include "ads/ShowBannerAds.hpp"
 #include "platform/AudioSource.hpp"
+#include "platform/Button.hpp"
 #include "platform/Engine.hpp"
 #include "platform/PreferencesStore.hpp"
+#include "platform/RectLayout.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "ui/ScreenWidgets.hpp"
 #include "ui/UISettings.hpp"
@@ -387,6 +392,46 @@ TEST(MenuPaused, WithoutItsLinksTheMenuDoesNothing) {
     EXPECT_FALSE(bare.IsShown());
     EXPECT_EQ(scene.engine.RootCount(), roots);
     EXPECT_EQ(scene.OnDisk(UISettings::KEY_MUSICLISTPLAYER), std::nullopt);
+}
+
+// The game-pause banner: asked for when the menu opens, taken down when it closes; a request the menu refuses
+// (within its delay) leaves the banner alone.
+TEST(MenuPaused, ItsGamePauseBannerShowsWhileTheMenuIsOpen) {
+    PauseScene scene;
+    // The hub with its banner view, and the menu's banner placement, paused until the menu opens.
+    platform::SceneObject& hubObject = scene.engine.CreateObject("Ad Hub");
+    platform::SceneObject& holder = hubObject.CreateChild("Banner");
+    holder.Add<platform::RectLayout>(platform::RectLayout::Settings{.sizeDelta = {640, 100}});
+    platform::Image& image = holder.Add<platform::Image>();
+    platform::Button& button = holder.Add<platform::Button>();
+    hubObject.Add<SelfAdBanner>(SelfAdBanner::Settings{
+        .bannerImageList = {{.sprite = std::make_shared<platform::Texture>("promo", 1, 1, 0u),
+                             .prodName = "x"}},
+        .imageHolder = image,
+        .btnBanner = button});
+    AdSystem* hub = &hubObject.Add<AdSystem>();
+    ShowBannerAds* placement =
+        &scene.engine.CreateObject("Game Pause Banner")
+             .Add<ShowBannerAds>(ShowBannerAds::Settings{.adUnitName = "Game Playing", .pauseOnStart = true});
+    MenuPaused& menu =
+        scene.engine.CreateObject("Menu With Banner")
+            .Add<MenuPaused>(MenuPaused::Settings{.base = {.panelMain = scene.engine.CreateObject("P")},
+                                                  .bannerGamePause = *placement});
+    PauseScene& probe = scene;
+    probe.Frames(2);
+    EXPECT_FALSE(hub->BannerShowing("Game Playing"));
+    menu.Show(true);
+    probe.Frames(1);
+    EXPECT_TRUE(hub->BannerShowing("Game Playing"));
+    probe.RunFor(0.6);
+    menu.Show(false);
+    probe.Frames(1);
+    EXPECT_FALSE(hub->BannerShowing("Game Playing"));
+    EXPECT_TRUE(placement->IsPaused());
+    menu.Show(true);  // within the delay of the hide: refused, the banner left alone
+    probe.Frames(1);
+    EXPECT_FALSE(hub->BannerShowing("Game Playing"));
+    EXPECT_TRUE(placement->IsPaused());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <numeric>
+#include <optional>
 #include <utility>
 
 #include "platform/Camera.hpp"
@@ -23,6 +25,63 @@ struct PyramidLayer {
     int rows;
 };
 constexpr PyramidLayer kPyramid[] = {{8, 9}, {6, 7}, {4, 5}, {2, 3}, {2, 1}, {2, 1}};
+
+// Puts `items` in a uniformly random order: a fresh 128-bit key for each, drawn in the items' order, and a
+// stable sort by the keys.
+template <typename T>
+void ShuffleBySortKeys(std::vector<T>& items, platform::Random& random) {
+    std::vector<std::pair<platform::SortKey, T>> keyed;
+    keyed.reserve(items.size());
+    for (T& item : items) keyed.emplace_back(random.NewSortKey(), std::move(item));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < items.size(); ++i) items[i] = std::move(keyed[i].second);
+}
+
+// What a reshuffle deals over: the tiles that show a face (in list order), the face each gets, and which of
+// them are free. Which tiles are free depends only on where the tiles lie, never on their faces, so deals can
+// be tried here without touching the board.
+struct FaceDeal {
+    std::vector<MahjongPiece*> tiles;
+    std::vector<MahjongPiece::Face> faces;  // faces[i] goes on tiles[i]
+    std::vector<std::size_t> freeSlots;     // indices of the free tiles
+
+    static FaceDeal Of(const LayoutBoardManager& board) {
+        FaceDeal deal;
+        for (const auto& ref : board.Pieces()) {
+            // A tile that was never dealt shows no face, so it has none to give: it stays out of the deal.
+            MahjongPiece* tile = ref.get();
+            if (!tile || tile->GetTileType() == MahjongPiece::TileType::Unset) continue;
+            if (board.IsPieceAccessible(*tile)) deal.freeSlots.push_back(deal.tiles.size());
+            deal.tiles.push_back(tile);
+            deal.faces.push_back(tile->GetFace());
+        }
+        return deal;
+    }
+    // The first two faces, in the deal's order, that match.
+    std::optional<std::pair<std::size_t, std::size_t>> MatchingFaces() const {
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            for (std::size_t j = i + 1; j < faces.size(); ++j)
+                if (MahjongPiece::FacesMatch(faces[i], faces[j])) return std::pair{i, j};
+        return std::nullopt;
+    }
+    bool CanFreeAPair() const { return freeSlots.size() >= 2 && MatchingFaces(); }
+    bool FreesAPair() const {
+        for (std::size_t i = 0; i < freeSlots.size(); ++i)
+            for (std::size_t j = i + 1; j < freeSlots.size(); ++j)
+                if (MahjongPiece::FacesMatch(faces[freeSlots[i]], faces[freeSlots[j]])) return true;
+        return false;
+    }
+    // Moves the first matching pair of faces onto the first two free tiles, by swapping faces, so the faces
+    // stay the same faces. Only for a deal that CanFreeAPair.
+    void PutMatchingPairOnFreeTiles() {
+        const auto [one, two] = *MatchingFaces();
+        const std::size_t a = freeSlots[0], b = freeSlots[1];
+        std::swap(faces[a], faces[one]);
+        // The first swap moved the face at `a` to `one`: the second face is there when it was at `a`.
+        std::swap(faces[b], faces[two == a ? one : two]);
+    }
+};
 }  // namespace
 
 std::vector<Vec3> LayoutBoardManager::SlotPositions(BoardTilingStyle style) {
@@ -106,21 +165,51 @@ void LayoutBoardManager::RandomizeBoard() {
 
 platform::Routine LayoutBoardManager::RandomizeTiles() {
     co_await platform::WaitUntil{[this] { return boardStatus_ == BoardStatusValues::Loaded; }};
-    const std::size_t n = mahjongPieceList_.size();
-    std::vector<std::pair<platform::SortKey, std::int32_t>> deal(n);
-    platform::Random& random = GetEngine().GetRandom();
-    for (std::size_t i = 0; i < n; ++i) deal[i] = {random.NewSortKey(), static_cast<std::int32_t>(i)};
-    std::stable_sort(deal.begin(), deal.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < n; ++i) {
+    std::vector<std::int32_t> deal(mahjongPieceList_.size());
+    std::iota(deal.begin(), deal.end(), 0);
+    ShuffleBySortKeys(deal, GetEngine().GetRandom());
+    for (std::size_t i = 0; i < deal.size(); ++i) {
         MahjongPiece* tile = mahjongPieceList_[i].get();
         if (!tile) continue;
-        tile->SetTile(deal[i].second);
+        tile->SetTile(deal[i]);
         tile->SetStatus(MahjongPiece::Status::Normal);
     }
     // The hint button is on from the first move, long before the game runs its deadlock test after a removed
     // pair: the deal's own test gives it a pair to show.
     CheckDeadLock();
+}
+
+LayoutBoardManager::ReshuffleResult LayoutBoardManager::ReshuffleRemainingTiles() {
+    FaceDeal deal = FaceDeal::Of(*this);
+    if (!deal.CanFreeAPair()) return ReshuffleResult::NoPairPossible;
+    // Deals are drawn until one gives two free tiles a matching pair. Where few tiles are free among many
+    // (two free among a hundred with one pair: about one deal in five thousand), every draw may miss; the
+    // last one is then mended by moving a matching pair onto two free tiles. So the reshuffle always ends,
+    // and always frees a pair when any deal can.
+    platform::Random& random = GetEngine().GetRandom();
+    bool freed = false;
+    for (int attempt = 0; attempt < kMaxReshuffleDeals && !freed; ++attempt) {
+        ShuffleBySortKeys(deal.faces, random);
+        freed = deal.FreesAPair();
+    }
+    if (!freed) {
+        ShuffleBySortKeys(deal.freeSlots, random);
+        deal.PutMatchingPairOnFreeTiles();
+    }
+    for (std::size_t i = 0; i < deal.tiles.size(); ++i)
+        deal.tiles[i]->SetTile(deal.faces[i].type, deal.faces[i].value);
+    for (const auto& ref : mahjongPieceList_)
+        if (ref) ref->SetStatus(MahjongPiece::Status::Normal);
+    // The deadlock test picks the new hint pair, and is the last word on whether the deal freed one.
+    return CheckDeadLock() ? ReshuffleResult::Reshuffled : ReshuffleResult::NoPairPossible;
+}
+
+bool LayoutBoardManager::CanReshuffleFreeAPair() const { return FaceDeal::Of(*this).CanFreeAPair(); }
+
+void LayoutBoardManager::ResumePlaying() {
+    if (boardStatus_ != BoardStatusValues::Deadlocked) return;
+    if (startTime_ >= 0) startTime_ = GetEngine().GetTime().RealTimeSinceStartup() - timeLapsed_;
+    boardStatus_ = BoardStatusValues::Playing;
 }
 
 void LayoutBoardManager::RemoveMahjongPiece(MahjongPiece* tile) {
@@ -151,22 +240,19 @@ bool LayoutBoardManager::IsPieceAccessible(const MahjongPiece& tile) const {
 }
 
 bool LayoutBoardManager::CheckDeadLock() {
-    std::vector<std::pair<platform::SortKey, MahjongPiece*>> candidates;
+    std::vector<MahjongPiece*> candidates;
     candidates.reserve(mahjongPieceList_.size());
-    platform::Random& random = GetEngine().GetRandom();
     for (const auto& ref : mahjongPieceList_) {
         MahjongPiece* tile = ref.get();
         if (tile && tile->GetStatus() == MahjongPiece::Status::Normal && IsPieceAccessible(*tile))
-            candidates.push_back({{}, tile});
+            candidates.push_back(tile);
     }
     // A fresh order each test, so which pair becomes the hint changes from test to test.
-    for (auto& candidate : candidates) candidate.first = random.NewSortKey();
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ShuffleBySortKeys(candidates, GetEngine().GetRandom());
     for (std::size_t i = 0; i < candidates.size(); ++i)
         for (std::size_t j = i + 1; j < candidates.size(); ++j)
-            if (candidates[i].second->CheckMatching(*candidates[j].second)) {
-                SetHintPair(candidates[i].second, candidates[j].second);
+            if (candidates[i]->CheckMatching(*candidates[j])) {
+                SetHintPair(candidates[i], candidates[j]);
                 return true;
             }
     SetHintPair(nullptr, nullptr);

@@ -30,9 +30,16 @@ public:
     };
     enum class BoardTilingStyle : std::int32_t { Flat = 0, Pyramid = 1 };
     enum class HintsOrder : std::int32_t { First = 0, Second = 1 };
+    enum class ReshuffleResult : std::int32_t {
+        Reshuffled = 0,      // the faces were dealt anew and a free matching pair is the hint pair
+        NoPairPossible = 1,  // no deal of the faces left frees a pair: nothing was changed
+    };
 
     // Seconds of game time before each tile of a fill: 7.2 s for the 144 tiles.
     static constexpr float kDefaultTileCreateInterval = 0.05f;
+    // Deals a reshuffle draws before, should all of them miss, it puts a matching pair of faces on two free
+    // tiles itself.
+    static constexpr int kMaxReshuffleDeals = 64;
 
     struct Settings {
         platform::Ref<platform::SceneObject> board;   // parent of every tile; without it nothing is laid
@@ -56,6 +63,16 @@ public:
     // the deal's hint pair, so a hint is there from the first move on.
     void RandomizeBoard();
     void RemoveMahjongPiece(MahjongPiece* tile);
+    // Deals the faces of the tiles left anew over the same tiles, so that a free matching pair exists, sets
+    // every tile Normal and makes that pair the hint. Tiles stay where they are and the faces left stay the
+    // same faces; only which tile shows which changes. Refused, with nothing changed, when no deal can free a
+    // pair (fewer than two free tiles, or no two faces that match). Whether play resumes is the caller's.
+    ReshuffleResult ReshuffleRemainingTiles();
+    // Whether some deal of the faces left gives two free tiles a matching pair.
+    bool CanReshuffleFreeAPair() const;
+    // From Deadlocked back to Playing: the clock goes on from the time it stopped at, so the time the board
+    // lay stuck is not counted. Nothing in any other status.
+    void ResumePlaying();
 
     // The free-tile rule: the camera sees the tile's pivot, with no collider in front of it.
     bool IsPieceAccessible(const MahjongPiece& tile) const;

@@ -53,23 +53,23 @@ void MahjongPiece::SetTile(TileType type, std::int32_t tileValueOffset) {
     currentTileValueOffset_ = tileValueOffset;
 }
 
-bool MahjongPiece::CheckMatching(const MahjongPiece& other) const {
+bool MahjongPiece::FacesMatch(Face one, Face other) {
     bool typesMatch = false;
-    switch (currentType_) {
+    switch (one.type) {
         case TileType::TenThousand:
         case TileType::Chain:
         case TileType::Coin:
         case TileType::Grade:
-            typesMatch = other.currentType_ == currentType_;
+            typesMatch = other.type == one.type;
             break;
         case TileType::Season:
         case TileType::Flower:
-            typesMatch = other.currentType_ == TileType::Season || other.currentType_ == TileType::Flower;
+            typesMatch = other.type == TileType::Season || other.type == TileType::Flower;
             break;
         default:
             return false;
     }
-    return typesMatch && currentTileValueOffset_ == other.currentTileValueOffset_;
+    return typesMatch && one.value == other.value;
 }
 
 void MahjongPiece::SetStatus(Status tgtStatus) {

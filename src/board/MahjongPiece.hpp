@@ -3,6 +3,7 @@
 // decides whether two tiles match.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,12 @@ public:
         Flower = 6
     };
     enum class Status : std::int32_t { Inactive = 0, Normal = 1, Highlight = 2 };
+    // What a tile shows: its type and its value within the type.
+    struct Face {
+        TileType type = TileType::Unset;
+        std::int32_t value = -1;
+        friend auto operator<=>(const Face&, const Face&) = default;
+    };
 
     struct Settings {
         std::vector<platform::Ref<AssignColorController>> faceColorControllers;
@@ -50,11 +57,13 @@ public:
     void SetTile(std::int32_t tileIndex);
     void SetTile(TileType type, std::int32_t tileValueOffset);
     // Suits and winds/dragons match their own type and value; seasons and flowers match each other by value.
-    bool CheckMatching(const MahjongPiece& other) const;
+    bool CheckMatching(const MahjongPiece& other) const { return FacesMatch(GetFace(), other.GetFace()); }
+    static bool FacesMatch(Face one, Face other);
     void SetStatus(Status tgtStatus);
     Status GetStatus() const { return currentStatus_; }
     TileType GetTileType() const { return currentType_; }
     std::int32_t GetTileValueOffset() const { return currentTileValueOffset_; }
+    Face GetFace() const { return {currentType_, currentTileValueOffset_}; }
     void SetFaceColor(std::int32_t index);
     void SetBaseColor(std::int32_t index);
 

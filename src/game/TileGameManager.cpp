@@ -126,6 +126,29 @@ void TileGameManager::ReloadLevel() {
     if (settings_.layoutBoardManager) settings_.layoutBoardManager->Initialize();
 }
 
+bool TileGameManager::CanReshuffle() const {
+    const LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    return board && board->BoardStatus() == BoardStatus::Deadlocked && board->CanReshuffleFreeAPair();
+}
+
+bool TileGameManager::ReshuffleBoard() {
+    LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    if (!board || board->BoardStatus() != BoardStatus::Deadlocked) return false;
+    if (board->ReshuffleRemainingTiles() != LayoutBoardManager::ReshuffleResult::Reshuffled) return false;
+    // Every tile is Normal again, so nothing is selected or hinted any more.
+    candidateOne_ = nullptr;
+    candidateTwo_ = nullptr;
+    hintsOne_ = nullptr;
+    hintsTwo_ = nullptr;
+    board->ResumePlaying();
+    // The game has not ended after all: the next deadlock gets its own reaction, and a new game is again
+    // for when this one ends.
+    deadlockedShown_ = false;
+    if (settings_.mnuFailed) settings_.mnuFailed->Show(false);
+    if (settings_.btnNewGame) settings_.btnNewGame->SetInteractable(false);
+    return true;
+}
+
 void TileGameManager::ShowPauseMenu() {
     if (settings_.menuPaused) settings_.menuPaused->Show(true);
 }

@@ -66,6 +66,13 @@ public:
     void QuitGame();
     // Asks the pause menu to show (it keeps to its own delay between two requests).
     void ShowPauseMenu();
+    // The reward of the rewarded promotion on the failed panel: deals the faces left on a deadlocked board
+    // anew so that a free pair exists, and play goes on (the failed panel hides, moves and clock carry on, a
+    // later deadlock is reacted to again). False, with nothing changed, when the board is not deadlocked or
+    // no deal can free a pair.
+    bool ReshuffleBoard();
+    // Whether ReshuffleBoard would work now; the failed panel offers the reward only then.
+    bool CanReshuffle() const;
 
     std::int32_t Moves() const { return numAttempts_; }
     MahjongPiece* SelectedTile() const { return candidateOne_.get(); }

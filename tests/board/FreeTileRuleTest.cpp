@@ -52,21 +52,10 @@ TEST(FreeTileRule, EveryTileOfTheFlatBoardIsFreeButOneBeyondReachIsNot) {
 }
 
 // A small board built from a laid flat board: the tiles kept are moved to the given slots and faces.
-struct Placed {
-    platform::Vec3 position;
-    Type type;
-    int value;
-};
-std::vector<MahjongPiece*> SmallBoard(testing::BoardFixture& scene, const std::vector<Placed>& placed) {
+std::vector<MahjongPiece*> SmallBoard(testing::BoardFixture& scene,
+                                      const std::vector<testing::PlacedTile>& placed) {
     EXPECT_TRUE(scene.RunUntilLoaded());
-    std::size_t kept = 0;
-    scene.KeepOnly([&](const MahjongPiece&) { return kept++ < placed.size(); });
-    auto tiles = scene.Tiles();
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        tiles[i]->Owner().SetLocalPosition(placed[i].position);
-        tiles[i]->SetTile(placed[i].type, placed[i].value);
-    }
-    return tiles;
+    return scene.Arrange(placed);
 }
 
 TEST(DeadlockTest, ExactlyOneFreeMatchingPairBecomesTheHint) {

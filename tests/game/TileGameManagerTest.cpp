@@ -167,7 +167,58 @@ TEST(TileGameManager, LastPairCompletesAndAHopelessBoardDeadlocks) {
         EXPECT_EQ(game.SoundsPlayed(), sounds);
         EXPECT_EQ(game.Board().TimeLapsed(), stopped);
         EXPECT_EQ(game.Remaining(), "002");
+        // The two left match nothing: no deal can help, so the reward is not to be offered and does nothing.
+        EXPECT_TRUE(game.failed->IsShown());
+        EXPECT_FALSE(game.Game().CanReshuffle());
+        EXPECT_FALSE(game.Game().ReshuffleBoard());
+        EXPECT_EQ(game.Board().BoardStatus(), BoardStatus::Deadlocked);
+        EXPECT_TRUE(game.failed->IsShown());
     }
+}
+
+TEST(TileGameManager, TheReshuffleRewardLetsPlayGoOnAndALaterDeadlockIsReactedToAgain) {
+    PlayFixture game(Style::Flat);
+    // A pair to take; then two Chain 2, one of them under a Coin 3: stuck, but a deal can free a pair.
+    const auto tiles = game.Arrange({{{-3, -4, 0}, Type::Coin, 1},
+                                     {{3, -4, 0}, Type::Coin, 1},
+                                     {{0, 4, 0}, Type::Chain, 2},
+                                     {{0, 4, -1}, Type::Coin, 3},
+                                     {{3, 4, 0}, Type::Chain, 2}});
+    EXPECT_FALSE(game.failed->IsShown());
+    EXPECT_FALSE(game.Game().CanReshuffle()) << "only a deadlocked board is reshuffled";
+    EXPECT_FALSE(game.Game().ReshuffleBoard());
+    game.Touch(*tiles[0]);
+    game.Release();
+    game.Touch(*tiles[1]);
+    game.Release();
+    ASSERT_EQ(game.Board().BoardStatus(), BoardStatus::Deadlocked);
+    ASSERT_TRUE(game.failed->IsShown());
+    EXPECT_TRUE(game.Game().CanReshuffle());
+    game.Frames(120);  // two seconds on the failed panel, which the clock does not count
+    const float stopped = game.Board().TimeLapsed();
+
+    ASSERT_TRUE(game.Game().ReshuffleBoard());
+    EXPECT_EQ(game.Board().BoardStatus(), BoardStatus::Playing);
+    EXPECT_FALSE(game.failed->IsShown());
+    EXPECT_FALSE(game.Game().CanReshuffle());
+    EXPECT_EQ(game.Board().TimeLapsed(), stopped);
+    game.Frames(60);
+    EXPECT_EQ(game.Moves(), "1");
+    EXPECT_EQ(game.Remaining(), "003");
+    EXPECT_NEAR(game.Board().TimeLapsed(), stopped + 1, 0.05) << "the clock goes on from where it stopped";
+    EXPECT_FALSE(game.failed->IsShown()) << "the deadlock that was lifted is not reacted to";
+
+    // The freed pair, taken as the player takes it, leaves one tile: stuck again, and the panel shows again.
+    const auto [one, two] = game.FreePair(true);
+    ASSERT_TRUE(one && two);
+    game.Touch(*one);
+    game.Release();
+    game.Touch(*two);
+    game.Release();
+    EXPECT_EQ(game.Board().BoardStatus(), BoardStatus::Deadlocked);
+    EXPECT_TRUE(game.failed->IsShown());
+    EXPECT_EQ(game.Moves(), "2");
+    EXPECT_FALSE(game.Game().ReshuffleBoard()) << "one tile left";
 }
 
 TEST(TileGameManager, TheHintButtonShowsAPairFromTheFirstMoveForItsRealTime) {

@@ -49,6 +49,13 @@ inline platform::AudioClipPtr NamedClip(std::string name, double seconds = 0.01)
     return clip;
 }
 
+// A tile of a small board made from a laid one: where it lies (in the board's space) and the face it shows.
+struct PlacedTile {
+    platform::Vec3 position;
+    MahjongPiece::TileType type;
+    int value;
+};
+
 struct BoardRun {
     explicit BoardRun(std::uint64_t seed) : engine(seed) {}
 
@@ -91,6 +98,17 @@ struct BoardRun {
         for (const auto& ref : Board().Pieces())
             if (ref && !keep(*ref)) doomed.push_back(ref.get());
         for (MahjongPiece* tile : doomed) Board().RemoveMahjongPiece(tile);
+    }
+    // Keeps as many tiles of the laid board as `placed` holds and moves them to its slots and faces.
+    std::vector<MahjongPiece*> Arrange(const std::vector<PlacedTile>& placed) {
+        std::size_t kept = 0;
+        KeepOnly([&](const MahjongPiece&) { return kept++ < placed.size(); });
+        std::vector<MahjongPiece*> tiles = Tiles();
+        for (std::size_t i = 0; i < placed.size() && i < tiles.size(); ++i) {
+            tiles[i]->Owner().SetLocalPosition(placed[i].position);
+            tiles[i]->SetTile(placed[i].type, placed[i].value);
+        }
+        return tiles;
     }
     std::vector<MahjongPiece*> Tiles() {
         std::vector<MahjongPiece*> tiles;

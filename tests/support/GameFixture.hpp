@@ -1,6 +1,7 @@
 // A game for the game controller's tests: the board fixture plus the widgets a game screen needs (labels for
 // the remaining tiles, the time and the moves; a hint and a re-deal button below the board, wired as a scene
-// wires them) and a TileGameManager, built from the game, board, presentation and engine layers alone.
+// wires them; the pause menu and the failed panel) and a TileGameManager, built from the game, board,
+// presentation and engine layers alone.
 #pragma once
 
 #include <functional>
@@ -46,6 +47,12 @@ struct GameFixture : BoardFixture {
             pause = engine.CreateObject("Pause").Add<MenuPaused>(
                 MenuPaused::Settings{.base = {.panelMain = panel}});
         }
+        // The failed panel likewise, in the other corner.
+        platform::SceneObject& card = hud.CreateChild("Failed Panel");
+        card.Add<platform::RectLayout>(platform::RectLayout::Settings{
+            .anchorMin = {0.9f, 0}, .anchorMax = {1, 0.05f}, .sizeDelta = {0, 0}});
+        failed =
+            engine.CreateObject("Failed").Add<MenuFailed>(MenuFailed::Settings{.base = {.panelMain = card}});
         platform::SceneObject& controller = engine.CreateObject("Game");
         controller.Add<platform::AudioSource>();
         game = controller.Add<TileGameManager>(TileGameManager::Settings{
@@ -60,6 +67,7 @@ struct GameFixture : BoardFixture {
             .txtRemaining = remaining,
             .txtDuration = duration,
             .txtAttempts = moves,
+            .mnuFailed = failed,
             .menuPaused = pause,
         });
         hint->OnClick().Add([game = game] {
@@ -79,6 +87,7 @@ struct GameFixture : BoardFixture {
     platform::Ref<platform::Text> remaining, duration, moves;
     platform::Ref<platform::Button> hint, redeal;
     platform::Ref<MenuPaused> pause;
+    platform::Ref<MenuFailed> failed;
 
 private:
     // The labels sit in the strip above the board; they take no touches.

@@ -60,7 +60,8 @@ std::string LevelNames() {
 }
 
 // The panels a screenshot can show.
-constexpr std::string_view kPanels[] = {"pause", "about", "privacy", "qr", "failed", "scores", "title"};
+constexpr std::string_view kPanels[] = {"pause",  "about", "privacy", "qr",           "failed",
+                                        "scores", "title", "banner",  "interstitial", "rewarded"};
 
 std::string PanelChoices(const char* separator) {
     std::string text;

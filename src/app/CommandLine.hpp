@@ -27,8 +27,9 @@ struct CommandLine {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string screenshot;
-    std::string
-        panel;  // with --screenshot: the panel shown (pause, about, privacy, qr, failed, scores, title)
+    // With --screenshot: the panel or promotion shown (pause, about, privacy, qr, failed, scores, title,
+    // banner, interstitial, rewarded).
+    std::string panel;
     int frames = 0;
     bool untilLoaded = false;
     std::string renderer;   // "gpu", "software" or empty for the default

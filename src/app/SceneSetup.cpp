@@ -24,10 +24,16 @@ scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets
     scene.sndDeadLocked = made.sounds.deadlocked;
     scene.music = made.sounds.music;
     scene.pictures = PicturesFor(made, scene.storeUrl);
+    scene.promo = PromoFor(made);
 #ifdef VERDEL_DEVELOPER_BUILD
     scene.developerKeys = true;
 #endif
     return scene;
+}
+
+scene::PromoPictures PromoFor(const assets::GameAssets& made) {
+    (void)made;
+    return {};
 }
 
 scene::ScreenPictures PicturesFor(const assets::GameAssets& made, const std::string& storeUrl) {

@@ -10,6 +10,9 @@ namespace verdel::app {
 
 scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets::GameAssets& made);
 
+// The pictures of the game's own promotions.
+scene::PromoPictures PromoFor(const assets::GameAssets& made);
+
 // The pictures of the screens: the made icons and head pictures, and the store link as a QR code.
 scene::ScreenPictures PicturesFor(const assets::GameAssets& made, const std::string& storeUrl);
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "ads/AdSystem.hpp"
 #include "app/AutoPlayer.hpp"
 #include "app/FramePacer.hpp"
 #include "app/PreferencesLocation.hpp"
@@ -68,8 +69,9 @@ platform::Vec2 CentreOf(const platform::Button& button) {
 // and, once the new board is laid, the pause button and the pause menu's Quit, which ends the run.
 class Demo {
 public:
-    Demo(const CommandLine& options, const scene::GameSceneHandles& handles)
-        : handles_(handles),
+    Demo(platform::Engine& engine, const CommandLine& options, const scene::GameSceneHandles& handles)
+        : engine_(engine),
+          handles_(handles),
           player_(*handles.board, *handles.game, *handles.camera),
           seed_(options.seed),
           tapEvery_(options.fast ? 0 : 350),
@@ -114,6 +116,14 @@ private:
                 }
                 break;
             case Stage::Pause:
+                // A finished game's next one comes after the game's own full-screen promotion: close it.
+                if (const platform::Button* close = OpenPromotionClose()) {
+                    if (!closedPromotion_)
+                        out << "demo: closed the promotion between the games\n" << std::flush;
+                    closedPromotion_ = true;
+                    input.Tap(CentreOf(*close));
+                    break;
+                }
                 if (handles_.board->BoardStatus() == BoardStatus::Loaded && handles_.hud.pause) {
                     input.Tap(CentreOf(*handles_.hud.pause));
                     stage_ = Stage::Quit;
@@ -134,7 +144,18 @@ private:
         }
     }
 
+    // The close button of the full-screen promotion while it shows.
+    const platform::Button* OpenPromotionClose() const {
+        const platform::SceneObject* hub = engine_.FindRoot("Ad Hub");
+        const platform::SceneObject* view = hub ? hub->Find("Interstitial") : nullptr;
+        if (!view || !view->ActiveInHierarchy()) return nullptr;
+        const platform::SceneObject* close = view->Find("Close");
+        return close ? close->Get<platform::Button>() : nullptr;
+    }
+
+    platform::Engine& engine_;
     const scene::GameSceneHandles& handles_;
+    bool closedPromotion_ = false;
     Stage stage_ = Stage::NewGame;
     AutoPlayer player_;
     std::uint64_t seed_;
@@ -272,6 +293,11 @@ void ShowPanel(platform::Engine& engine, const std::string& panel, const scene::
     if (panel == "pause" || panel == "about" || panel == "privacy" || panel == "qr")
         game.game->ShowPauseMenu();
     engine.Frame(FramePacer::kFrameSeconds);
+    if (AdSystem* hub = AdSystem::Instance()) {
+        if (panel == "banner") hub->ShowBannerAd("Game Playing");
+        if (panel == "interstitial") hub->ShowInterstitialAd("Game Ended");
+        if (panel == "rewarded") hub->ShowRewardBasedVideoAd();
+    }
     if (panel == "about" && game.panels.pause) game.panels.pause->About();
     if (panel == "privacy" && game.panels.pause) game.panels.pause->Privacy();
     if (panel == "qr" && game.panels.qr) game.panels.qr->Show(true);
@@ -316,7 +342,7 @@ int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& inpu
     const scene::GameSceneHandles& handles = director.Game();
     engine.SetInputSource(&input);
     std::optional<Demo> demo;
-    if (options.autoplay) demo.emplace(options, handles);
+    if (options.autoplay) demo.emplace(engine, options, handles);
     FramePacer pacer;
     Clock::time_point last = Clock::now();
     while (!engine.GetApplication().QuitRequested()) {

@@ -285,4 +285,10 @@ void TileGameManager::CleanUpHints() {
     hintsTwo_ = nullptr;
 }
 
+bool TileGameManager::GameEnded() const {
+    const LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    return board && (board->BoardStatus() == BoardStatus::Completed ||
+                     board->BoardStatus() == BoardStatus::Deadlocked);
+}
+
 }  // namespace verdel

@@ -73,6 +73,8 @@ public:
     bool ReshuffleBoard();
     // Whether ReshuffleBoard would work now; the failed panel offers the reward only then.
     bool CanReshuffle() const;
+    // The board was cleared or is stuck: the game is over (until a reshuffle lets a stuck one go on).
+    bool GameEnded() const;
 
     std::int32_t Moves() const { return numAttempts_; }
     MahjongPiece* SelectedTile() const { return candidateOne_.get(); }

@@ -3,6 +3,7 @@
 #include "platform/Application.hpp"
 #include "platform/RectLayout.hpp"
 #include "scene/PanelCloseButton.hpp"
+#include "scene/ReshuffleOffer.hpp"
 #include "scene/ScreenScaledText.hpp"
 #include "scene/SquareFit.hpp"
 #include "scene/Widgets.hpp"
@@ -84,18 +85,29 @@ platform::Ref<MenuBase> BuildQrPanel(platform::Engine& engine, const ScreenPictu
 platform::Ref<MenuFailed> BuildFailedPanel(platform::Engine& engine, const ScreenPictures& pictures,
                                            const PanelCommands& commands, GamePanelHandles& handles) {
     SceneObject& root = FullScreen(engine.CreateObject("Failed"));
-    SceneObject& card = Panel(root, "Card", {0.08f, 0.30f}, {0.92f, 0.72f}, kCardColor);
-    PanelLabel(card, "Title", {0.05f, 0.30f}, {0.95f, 0.44f}, "No free pair left", kValueColor, true, 0.05f);
-    PanelLabel(card, "Text", {0.07f, 0.45f}, {0.93f, 0.74f},
-               "No free tile has a free partner any more. Start a new game to play on.", kCaptionColor, false,
-               0.034f);
+    SceneObject& card = Panel(root, "Card", {0.06f, 0.28f}, {0.94f, 0.80f}, kCardColor);
+    PanelLabel(card, "Title", {0.05f, 0.24f}, {0.95f, 0.35f}, "No free pair left", kValueColor, true, 0.05f);
+    PanelLabel(card, "Text", {0.07f, 0.36f}, {0.93f, 0.52f}, "No free tile has a free partner any more.",
+               kCaptionColor, false, 0.034f);
+    // The reshuffle, after a short promotion of the game's own; or, when no deal can help, a line that says
+    // so.
+    handles.reshuffle = PanelButton(card, "Reshuffle", {0.08f, 0.55f}, {0.92f, 0.70f},
+                                    "Reshuffle the tiles left (a short promotion first)", commands.reshuffle);
+    handles.buttons.emplace_back(handles.reshuffle);
+    platform::Text& noDeal =
+        PanelLabel(card, "No Reshuffle", {0.07f, 0.55f}, {0.93f, 0.70f},
+                   "No deal of the tiles left could free a pair: start a new game to play on.", kCaptionColor,
+                   false, 0.034f);
+    card.Add<ReshuffleOffer>(ReshuffleOffer::Settings{.offer = handles.reshuffle->Owner(),
+                                                      .noOffer = noDeal.Owner(),
+                                                      .canReshuffle = commands.canReshuffle});
     handles.newGame =
-        PanelButton(card, "New Game", {0.25f, 0.78f}, {0.75f, 0.94f}, "New game", commands.newGame);
+        PanelButton(card, "New Game", {0.25f, 0.79f}, {0.75f, 0.94f}, "New game", commands.newGame);
     handles.buttons.emplace_back(handles.newGame);
     // The picture stands over the card's top edge, shown and hidden with it.
     SceneObject& frame = root.CreateChild("Picture Frame");
     frame.Add<platform::RectLayout>(platform::RectLayout::Settings{
-        .anchorMin = {0.3f, 0.22f}, .anchorMax = {0.7f, 0.42f}, .sizeDelta = {0, 0}});
+        .anchorMin = {0.3f, 0.20f}, .anchorMax = {0.7f, 0.40f}, .sizeDelta = {0, 0}});
     SceneObject& picture = Panel(frame, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 1, 1, 1});
     picture.Get<platform::Image>()->SetSprite(pictures.failed);
     picture.Get<platform::Image>()->SetTakesTouches(false);
@@ -129,7 +141,7 @@ std::string PrivacyText() {
 
 GamePanelHandles BuildGamePanels(platform::Engine& engine, const ScreenPictures& pictures,
                                  const platform::Ref<MusicListPlayer>& music, const std::string& storeUrl,
-                                 const PanelCommands& commands) {
+                                 const PanelCommands& commands, const platform::Ref<ShowBannerAds>& banner) {
     GamePanelHandles handles;
     handles.failed = BuildFailedPanel(engine, pictures, commands, handles);
     handles.aboutTemplate = TextPanelTemplate(engine, "About Panel", "About", AboutText());
@@ -190,6 +202,7 @@ GamePanelHandles BuildGamePanels(platform::Engine& engine, const ScreenPictures&
         .menuPrivacyPolicyTemplate = handles.privacyTemplate,
         .urlStore = storeUrl,
         .musicListPlayer = music,
+        .bannerGamePause = banner,
     });
     *menu = handles.pause;
     card.SetActive(false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ShowBannerAds.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Texture.hpp"
@@ -30,6 +31,8 @@ struct PanelCommands {
     std::function<void()> newGame;
     std::function<void()> backToTitle;
     std::function<void()> quit;
+    std::function<void()> reshuffle;     // the failed panel's offer: a rewarded promotion, then a reshuffle
+    std::function<bool()> canReshuffle;  // whether a deal of the tiles left can free a pair
 };
 
 struct GamePanelHandles {
@@ -38,6 +41,7 @@ struct GamePanelHandles {
     platform::Ref<MenuFailed> failed;
     platform::Ref<MenuAbout> aboutTemplate, privacyTemplate;
     platform::Ref<platform::Button> newGame;               // the failed panel's
+    platform::Ref<platform::Button> reshuffle;             // the failed panel's offer
     std::vector<platform::Ref<platform::Button>> buttons;  // every button of the panels, for tests
 };
 
@@ -46,8 +50,10 @@ std::string AboutText();
 std::string PrivacyText();
 
 // Builds the panels, hidden. The store link of the pause menu is `storeUrl`; its QR code is pictures.qrCode.
+// `banner` is the pause menu's game-pause banner placement (may be absent).
 GamePanelHandles BuildGamePanels(platform::Engine& engine, const ScreenPictures& pictures,
                                  const platform::Ref<MusicListPlayer>& music, const std::string& storeUrl,
-                                 const PanelCommands& commands);
+                                 const PanelCommands& commands,
+                                 const platform::Ref<ShowBannerAds>& banner = {});
 
 }  // namespace verdel::scene

@@ -10,6 +10,7 @@
 #include "presentation/AssignTextureController.hpp"
 #include "presentation/PeriodicAction.hpp"
 #include "presentation/RandomizedTexture.hpp"
+#include "scene/AdHub.hpp"
 #include "scene/DeveloperKeys.hpp"
 #include "scene/ScreenFitter.hpp"
 #include "scene/Widgets.hpp"
@@ -181,18 +182,51 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
             RandomizedTexture::Settings{.textureList = options.pictures.heads, .sequential = true});
     }
 
+    // The promotions: the hub (the first scene's lives on), the pause menu's banner, a full-screen promotion
+    // between a finished game and the next, and the failed panel's rewarded reshuffle. None shows over the
+    // board during play: a banner left up by the title screen goes now.
+    handles.ads = BuildAdHub(engine, options.promo);
+    if (AdSystem* hub = AdSystem::Instance()) hub->DestroyBannerAd(kTitleBannerName);
+    SceneObject& placements = engine.CreateObject("Promotions");
+    handles.pauseBanner =
+        placements.CreateChild("Game Pause Banner")
+            .Add<ShowBannerAds>(ShowBannerAds::Settings{.adUnitName = "Game Playing", .pauseOnStart = true});
+    handles.breakPromotion =
+        placements.CreateChild("Between Games")
+            .Add<ShowInterstitialAds>(ShowInterstitialAds::Settings{.adUnitName = "Game Ended"});
+    handles.reshufflePromotion =
+        placements.CreateChild("Reshuffle")
+            .Add<ShowRewardBasedVideoAds>(ShowRewardBasedVideoAds::Settings{.adUnitName = "Reshuffle"});
+
     // The commands of the buttons reach the controller, made after the panels it links to.
     auto game = std::make_shared<platform::Ref<TileGameManager>>();
+    const auto reload = [game] {
+        if (*game) (*game)->ReloadLevel();
+    };
+    handles.breakPromotion->InterstitialAds_Completed.Add(reload);
+    handles.reshufflePromotion->RewardBasedVideo_Rewarded.Add([game] {
+        if (*game) (*game)->ReshuffleBoard();
+    });
     const PanelCommands commands{
+        // After a finished game the next one comes after a full-screen promotion; in the middle of one, at
+        // once.
         .newGame =
-            [game] {
-                if (*game) (*game)->ReloadLevel();
+            [game, promotion = handles.breakPromotion, reload] {
+                if (*game && (*game)->GameEnded() && promotion)
+                    promotion->Show();
+                else
+                    reload();
             },
         .backToTitle = options.backToTitle,
         .quit =
             [game] {
                 if (*game) (*game)->QuitGame();
             },
+        .reshuffle =
+            [game, promotion = handles.reshufflePromotion] {
+                if (*game && (*game)->CanReshuffle() && promotion) promotion->Show();
+            },
+        .canReshuffle = [game] { return *game && (*game)->CanReshuffle(); },
     };
     handles.hud = BuildHud(engine, options.pictures.pause);
     handles.scores = BuildScoreBoardPanel(engine, options.levelCode, options.levelName, commands.newGame);
@@ -202,7 +236,8 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         handles.music = music.Add<MusicListPlayer>(
             MusicListPlayer::Settings{.musicClips = options.music, .mode = MusicListPlayer::Mode::Idle});
     }
-    handles.panels = BuildGamePanels(engine, options.pictures, handles.music, options.storeUrl, commands);
+    handles.panels = BuildGamePanels(engine, options.pictures, handles.music, options.storeUrl, commands,
+                                     handles.pauseBanner);
     SceneObject& controller = engine.CreateObject("Game");
     controller.Add<platform::AudioSource>();
     handles.game = controller.Add<TileGameManager>(TileGameManager::Settings{

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/ShowInterstitialAds.hpp"
+#include "ads/ShowRewardBasedVideoAds.hpp"
 #include "assets/TileFaceArt.hpp"
 #include "board/LayoutBoardManager.hpp"
 #include "game/TileGameManager.hpp"
@@ -14,6 +16,7 @@
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Texture.hpp"
+#include "scene/AdHub.hpp"
 #include "scene/GamePanels.hpp"
 #include "scene/Hud.hpp"
 #include "scene/ScoreBoardPanel.hpp"
@@ -53,6 +56,7 @@ struct GameSceneOptions {
     platform::AudioClipPtr sndDeadLocked;
     std::vector<platform::AudioClipPtr> music;  // the playlist; none, no music player
     ScreenPictures pictures;                    // icons, head pictures, the QR code
+    PromoPictures promo;                        // the game's own promotions
     std::string storeUrl = "market://details?id=com.verdel.mahjongtile";
     std::function<void()> backToTitle;  // the title screen, from the pause menu
     bool developerKeys = false;         // F9 runs the score board's self-test (developer builds)
@@ -77,6 +81,10 @@ struct GameSceneHandles {
     HudHandles hud;
     ScoreBoardPanelHandles scores;
     GamePanelHandles panels;
+    platform::Ref<AdSystem> ads;  // this scene's hub; absent when an earlier scene's lives on
+    platform::Ref<ShowBannerAds> pauseBanner;
+    platform::Ref<ShowInterstitialAds> breakPromotion;
+    platform::Ref<ShowRewardBasedVideoAds> reshufflePromotion;
 };
 
 // The screen as it shows before the game scene is ready: the table and the empty HUD bars.

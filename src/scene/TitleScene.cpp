@@ -38,13 +38,14 @@ TitleSceneHandles BuildTitleScene(platform::Engine& engine, const TitleSceneOpti
     } else {
         PanelLabel(logoBox, "Name", {0, 0}, {1, 1}, "Verdel Mahjong Tile", kValueColor, true, 0.08f);
     }
-    PanelLabel(root, "Choose", {0.05f, 0.24f}, {0.95f, 0.29f}, "Choose a level", kCaptionColor, false, 0.04f);
+    PanelLabel(root, "Choose", {0.05f, 0.225f}, {0.95f, 0.27f}, "Choose a level", kCaptionColor, false,
+               0.04f);
 
     const auto levels = Levels();
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const Level& level = levels[i];
-        const float top = 0.30f + static_cast<float>(i) * 0.19f;
-        SceneObject& card = Panel(root, level.name, {0.05f, top}, {0.95f, top + 0.17f}, kCardColor);
+        const float top = 0.28f + static_cast<float>(i) * 0.175f;
+        SceneObject& card = Panel(root, level.name, {0.05f, top}, {0.95f, top + 0.16f}, kCardColor);
         PanelLabel(card, "Name", {0.05f, 0.06f}, {0.95f, 0.34f}, level.name, kValueColor, true, 0.05f,
                    platform::HorizontalAlign::Left);
         PanelLabel(card, "About", {0.05f, 0.34f}, {0.95f, 0.56f}, level.description, kCaptionColor, false,
@@ -61,7 +62,12 @@ TitleSceneHandles BuildTitleScene(platform::Engine& engine, const TitleSceneOpti
                                                     if (table.menu) table.menu->Show(true);
                                                 }));
     }
-    handles.quit = PanelButton(root, "Quit", {0.30f, 0.89f}, {0.70f, 0.96f}, "Quit", options.quit);
+    handles.quit = PanelButton(root, "Quit", {0.30f, 0.815f}, {0.70f, 0.875f}, "Quit", options.quit);
+    // The hub (the first scene's lives on) and a banner of the game's own levels under the Quit button.
+    BuildAdHub(engine, options.promo);
+    handles.banner = engine.CreateObject("Title Banner")
+                         .Add<ShowBannerAds>(
+                             ShowBannerAds::Settings{.adUnitName = kTitleBannerName, .checkOnStart = true});
     return handles;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real game in a real window under Xvfb: it lays and deals the board, plays a whole game by itself
-# (--fast --autoplay), starts a new game with the new-game button, quits through the pause menu, exits 0 and
+# (--fast --autoplay), starts a new game with the new-game button (closing the game's own promotion shown
+# between the games), quits through the pause menu, exits 0 and
 # prints nothing on stderr but, on a machine without sound, the one no-audio line.
 #
 # The display is one this test starts and checks itself (with `xvfb-run -a`, parallel runs can collide on a
@@ -71,6 +72,8 @@ grep -Eq '^result=(Completed|Deadlocked) moves=[0-9]+ removed=[0-9]+ remaining=[
     { echo "FAIL: no result line"; exit 1; }
 # After the game the demo starts a new one with the new-game button, and quits through the pause menu.
 grep -qx 'demo: new game' "$work/out" || { echo "FAIL: no new game through its button"; exit 1; }
+grep -qx 'demo: closed the promotion between the games' "$work/out" ||
+    { echo "FAIL: no full-screen promotion between the games"; exit 1; }
 grep -qx 'demo: quit from the pause menu' "$work/out" || { echo "FAIL: did not quit through the pause menu"; exit 1; }
 unexpected=$(grep -v -E '^no audio device: .*; the game runs silent$' "$work/err" || true)
 [[ -z "$unexpected" ]] || { echo "FAIL: unexpected output on stderr"; exit 1; }

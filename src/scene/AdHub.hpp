@@ -1,0 +1,33 @@
+// The game's own promotions on the screen: the ad hub's object with its three views (a banner at the bottom
+// of the screen, a full-screen promotion with a close button, a rewarded promotion with its countdown, skip
+// and close). Every scene carries one; the first lives on across scene loads and later ones go at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ads/AdSystem.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Texture.hpp"
+
+namespace verdel::scene {
+
+// The promotions' pictures: the banners (one per level), and portrait and landscape versions of the
+// full-screen and the rewarded promotions.
+struct PromoPictures {
+    std::vector<platform::TexturePtr> banners;
+    platform::TexturePtr interstitialPortrait, interstitialLandscape;
+    platform::TexturePtr rewardedPortrait, rewardedLandscape;
+};
+
+// The banner the title screen keeps up; the game screen takes it down.
+inline constexpr const char* kTitleBannerName = "Level Transit";
+
+// The store id of the game, which every promotion links to.
+inline constexpr const char* kStorePackageId = "com.verdel.mahjongtile";
+
+// Builds the hub with its views (call it inside a scene build). The hub is the live one if none lives yet.
+platform::Ref<AdSystem> BuildAdHub(platform::Engine& engine, const PromoPictures& pictures);
+
+}  // namespace verdel::scene

@@ -1,0 +1,13 @@
+#include "ReshuffleOffer.hpp"
+
+namespace verdel::scene {
+
+void ReshuffleOffer::OnFrame() {
+    const bool can = settings_.canReshuffle && settings_.canReshuffle();
+    if (platform::SceneObject* offer = settings_.offer.get(); offer && offer->ActiveSelf() != can)
+        offer->SetActive(can);
+    if (platform::SceneObject* none = settings_.noOffer.get(); none && none->ActiveSelf() == can)
+        none->SetActive(!can);
+}
+
+}  // namespace verdel::scene

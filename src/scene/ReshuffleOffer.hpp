@@ -1,0 +1,35 @@
+// The failed panel's offer of a reshuffle: the button that starts the rewarded promotion shows only while a
+// deal of the tiles left can free a pair; otherwise a line says that none can.
+#pragma once
+
+#include <functional>
+
+#include "platform/Component.hpp"
+#include "platform/Ref.hpp"
+#include "platform/SceneObject.hpp"
+
+namespace verdel::scene {
+
+class ReshuffleOffer : public platform::ComponentOf<ReshuffleOffer> {
+public:
+    struct Settings {
+        platform::Ref<platform::SceneObject> offer{};    // the button
+        platform::Ref<platform::SceneObject> noOffer{};  // the line saying no deal can help
+        std::function<bool()> canReshuffle{};
+    };
+    ReshuffleOffer() = default;
+    explicit ReshuffleOffer(Settings settings) : settings_(std::move(settings)) {}
+
+    void VisitLinks(platform::LinkVisitor& visit) override {
+        visit(settings_.offer);
+        visit(settings_.noOffer);
+    }
+
+protected:
+    void OnFrame() override;
+
+private:
+    Settings settings_;
+};
+
+}  // namespace verdel::scene

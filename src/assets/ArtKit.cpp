@@ -55,4 +55,9 @@ void Tile(FaceCanvas& c, float x0, float y0, float width, float height, float de
     c.RoundRect(x0 + 1.5f, y0 + 1.5f, x0 + width - 1.5f, y0 + height - 1.5f, r - 1, kIvory);
 }
 
+platform::TexturePtr StandIn(const char* name, int shade) {
+    const auto value = static_cast<std::uint8_t>(shade);
+    return std::make_shared<platform::Texture>(name, 1, 1, platform::PackRgba(value, value, value));
+}
+
 }  // namespace verdel::assets::art

@@ -83,6 +83,8 @@ float Lettered(Lettering& lettering, platform::FontFace face, std::string_view t
 std::string Spaced(std::string_view text);
 // A gold rule with a diamond at its middle, `halfWidth` each side of (cx, y).
 void GoldRule(FaceCanvas& c, float cx, float y, float halfWidth, Ink ink);
+// A one-pixel grey picture named `name`: the stand-in of a picture in runs that draw nothing.
+platform::TexturePtr StandIn(const char* name, int shade);
 // An upright tile: its deep green back showing below and to the right, the ivory face with a fine rim.
 void Tile(FaceCanvas& c, float x0, float y0, float width, float height, float depth);
 

@@ -419,14 +419,10 @@ PromoArt PromoArt::Make(FontRasterizer* fonts) {
 }
 
 PromoArt PromoArt::StandIns() {
-    auto pixel = [](const char* name, int shade) {
-        const auto value = static_cast<std::uint8_t>(shade);
-        return std::make_shared<platform::Texture>(name, 1, 1, platform::PackRgba(value, value, value));
-    };
     PromoArt art;
-    for (int i = 0; i < kPromoBannerCount; ++i) art.banners.push_back(pixel(kBannerNames[i], 60 + 30 * i));
-    art.interstitial = {pixel(kInterstitialPortraitName, 150), pixel(kInterstitialLandscapeName, 170)};
-    art.rewarded = {pixel(kRewardedPortraitName, 190), pixel(kRewardedLandscapeName, 210)};
+    for (int i = 0; i < kPromoBannerCount; ++i) art.banners.push_back(StandIn(kBannerNames[i], 60 + 30 * i));
+    art.interstitial = {StandIn(kInterstitialPortraitName, 150), StandIn(kInterstitialLandscapeName, 170)};
+    art.rewarded = {StandIn(kRewardedPortraitName, 190), StandIn(kRewardedLandscapeName, 210)};
     return art;
 }
 

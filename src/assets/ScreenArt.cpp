@@ -728,17 +728,13 @@ ScreenArt ScreenArt::Make(FontRasterizer* fonts) {
 }
 
 ScreenArt ScreenArt::StandIns() {
-    auto pixel = [](const char* name, int shade) {
-        const auto value = static_cast<std::uint8_t>(shade);
-        return std::make_shared<platform::Texture>(name, 1, 1, platform::PackRgba(value, value, value));
-    };
     ScreenArt art;
-    for (int i = 0; i < kHeadPictureCount; ++i) art.heads.push_back(pixel(kHeadNames[i], 40 + i * 40));
+    for (int i = 0; i < kHeadPictureCount; ++i) art.heads.push_back(StandIn(kHeadNames[i], 40 + i * 40));
     std::array<platform::TexturePtr, kIconCount> icons;
-    for (int i = 0; i < kIconCount; ++i) icons[i] = pixel(kIconNames[i], 250);
+    for (int i = 0; i < kIconCount; ++i) icons[i] = StandIn(kIconNames[i], 250);
     art.icons = IconsFrom(icons);
-    art.failed = pixel(kFailedName, 200);
-    art.logo = pixel(kLogoName, 220);
+    art.failed = StandIn(kFailedName, 200);
+    art.logo = StandIn(kLogoName, 220);
     return art;
 }
 

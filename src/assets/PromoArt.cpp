@@ -41,9 +41,9 @@ constexpr Level kLevels[kPromoBannerCount] = {
 
 const Ink kInk = FaceCanvas::Hex(0x10261f);  // dark lettering on gold and ivory
 const Ink kHalo = kBar.WithAlpha(0.5f);
+constexpr Ink kNoHalo{0, 0, 0, 0};  // small lines: a halo would only blur them
 
-// ---- Grounds, pills and tiles
-// ------------------------------------------------------------------------------
+// ---- Grounds, pills and tiles -----------------------------------------------------------------------------
 
 // The lacquer ground of every promotion: a vertical gradient with a soft light around (lightX, lightY), a
 // hairline gold frame inset by `inset`, opaque to the edge.
@@ -78,7 +78,7 @@ void Pill(FaceCanvas& c, Lettering& lettering, std::string_view label, float cx,
     c.RoundRect(x0 + height * 0.3f, y0 + 4, x1 - height * 0.3f, cy - height * 0.1f, height / 4,
                 kPaleGold.WithAlpha(0.45f));
     Lettered(lettering, FontFace::LatinBold, label, cx, cy, width - height * 0.9f, height * 0.5f, kInk,
-             Ink{0, 0, 0, 0}, 0);
+             kNoHalo, 0);
 }
 
 // The marks engraved on the little tiles: the one of dots, a bamboo stalk, a plum blossom, the red dragon's
@@ -174,7 +174,7 @@ void LevelMotif(FaceCanvas& c, int level, float cx, float cy) {
         case 0:  // a pyramid: rows narrowing to one tile on top
             FrontPyramid(c, cx, cy + 36, kW, 3);
             break;
-        case 1:  // an open field: one flat row of free tiles, every one lit
+        case 1:  // an open field: one flat row of tiles, every one free
             StackShadow(c, cx + 2, cy + 28, 60, 7);
             TileStack(c, cx, cy + 4, kW, {{4, 1}}, 5);
             break;
@@ -191,8 +191,7 @@ void LevelMotif(FaceCanvas& c, int level, float cx, float cy) {
     }
 }
 
-// ---- Banners
-// -----------------------------------------------------------------------------------------------
+// ---- Banners ----------------------------------------------------------------------------------------------
 
 void Banner(FaceCanvas& c, Lettering& lettering, int level) {
     constexpr float kW = kPromoBannerWidth, kH = kPromoBannerHeight;
@@ -204,15 +203,14 @@ void Banner(FaceCanvas& c, Lettering& lettering, int level) {
     // "Level 101" small and letter-spaced, the name large, the pitch under it.
     const std::string tag = std::string("LEVEL ") + l.number;
     Lettered(lettering, FontFace::LatinBold, lettering.HasLatin() ? std::string_view(Spaced(tag)) : tag, 296,
-             20, 120, 13, kGold, kHalo, 0);
+             20, 120, 13, kGold, kNoHalo, 0);
     Lettered(lettering, FontFace::LatinBold, l.name, 296, 45, 240, 30, kIvory, kHalo, 3);
-    Lettered(lettering, FontFace::Latin, l.pitch, 296, 76, 300, 17, kCaption, kHalo, 0);
+    Lettered(lettering, FontFace::Latin, l.pitch, 296, 76, 300, 17, kCaption, kNoHalo, 0);
     c.Line(472, 22, 472, 78, 1, kGold.WithAlpha(0.35f));
     Pill(c, lettering, "Play now", 552, 50, 128, 44);
 }
 
-// ---- Full-screen promotion
-// -----------------------------------------------------------------------------------
+// ---- Full-screen promotion --------------------------------------------------------------------------------
 
 // The game's name on two lines as on the title: "Verdel Mahjong" and "TILE" in gold between rules.
 void Name(FaceCanvas& c, Lettering& lettering, float cx, float cy, float width) {
@@ -242,11 +240,11 @@ void LevelList(FaceCanvas& c, Lettering& lettering, float x0, float y0, float wi
         c.Circle(mx, y, step * 0.3f, kDeepGold);
         c.Circle(mx, y, step * 0.3f - 2.5f, kGold);
         Lettered(lettering, FontFace::LatinBold, kLevels[i].number, mx, y, step * 0.4f, step * 0.2f, kInk,
-                 Ink{0, 0, 0, 0}, 0);
+                 kNoHalo, 0);
         const float tx = mx + step * 0.45f, textWidth = width - (tx - x0) - 14;
         // Each line centred in the space right of the medallion.
         auto textLine = [&](FontFace face, std::string_view text, float cy, float boxHeight, Ink ink) {
-            Lettered(lettering, face, text, tx + textWidth / 2, cy, textWidth, boxHeight, ink, kHalo, 0);
+            Lettered(lettering, face, text, tx + textWidth / 2, cy, textWidth, boxHeight, ink, kNoHalo, 0);
         };
         textLine(FontFace::LatinBold, kLevels[i].name, y - step * 0.13f, step * 0.26f, kIvory);
         textLine(FontFace::Latin, kLevels[i].gist, y + step * 0.17f, step * 0.18f, kCaption);
@@ -326,11 +324,11 @@ void Rewarded(FaceCanvas& c, Lettering& lettering, const RewardedLayout& l) {
     Reshuffle(c, l.pictureX, l.pictureY, l.tileWidth, l.across);
     const float x = l.headX, line = l.lineHeight;
     Lettered(lettering, FontFace::Latin, "The tiles left are dealt anew,", x, l.textY, l.textWidth, line,
-             kIvory, kHalo, 0);
+             kIvory, kNoHalo, 0);
     Lettered(lettering, FontFace::Latin, "so a free pair is there again.", x, l.textY + line * 1.5f,
-             l.textWidth, line, kIvory, kHalo, 0);
+             l.textWidth, line, kIvory, kNoHalo, 0);
     Lettered(lettering, FontFace::Latin, "Your time and moves carry on.", x, l.textY + line * 3, l.textWidth,
-             line * 0.75f, kCaption, kHalo, 0);
+             line * 0.75f, kCaption, kNoHalo, 0);
     Pill(c, lettering, "Reward: a fresh deal", x, l.pillY, l.pillWidth, 58);
 }
 

@@ -83,9 +83,28 @@ void FaceCanvas::Ellipse(float cx, float cy, float rx, float ry, float angle, In
 }
 
 void FaceCanvas::RoundRect(float x0, float y0, float x1, float y1, float radius, Ink ink) {
-    Fill(
-        x0, y0, x1, y1, [=](float x, float y) { return RoundRectDistance(x, y, x0, y0, x1, y1, radius); },
-        ink);
+    // The same pixels as Fill over the box, but a row clear of the corners is measured only near its two
+    // ends: a pixel whose centre lies a pixel or more inside both straight edges is fully covered (tiles and
+    // panels are mostly inside).
+    const float r = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
+    const int left = std::max(0, static_cast<int>(std::floor(x0 - 1)));
+    const int top = std::max(0, static_cast<int>(std::floor(y0 - 1)));
+    const int right = std::min(width_ - 1, static_cast<int>(std::ceil(x1 + 1)));
+    const int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(y1 + 1)));
+    const int innerLeft = std::max(left, static_cast<int>(std::ceil(x0 + 0.5f)));
+    const int innerRight = std::min(right, static_cast<int>(std::floor(x1 - 1.5f)));
+    for (int y = top; y <= bottom; ++y) {
+        const float py = y + 0.5f;
+        const bool clear = py - y0 >= r + 1 && y1 - py >= r + 1 && innerLeft <= innerRight;
+        for (int x = left; x <= right; ++x) {
+            if (clear && x == innerLeft) {
+                for (; x <= innerRight; ++x) Blend(x, y, ink, 1);
+                if (x > right) break;
+            }
+            const float coverage = Clamp01(0.5f - RoundRectDistance(x + 0.5f, py, x0, y0, x1, y1, radius));
+            if (coverage > 0) Blend(x, y, ink, coverage);
+        }
+    }
 }
 
 void FaceCanvas::RoundRectFrame(float x0, float y0, float x1, float y1, float radius, float thickness,
@@ -221,14 +240,24 @@ platform::TexturePtr FaceCanvas::ToTexture(std::string name) const {
     const std::size_t count = static_cast<std::size_t>(width_) * height_;
     auto texture = std::make_shared<platform::Texture>(std::move(name), width_, height_);
     auto byte = [](float v) { return static_cast<std::uint32_t>(Clamp01(v) * 255.f + 0.5f); };
+    bool anyTransparent = false;
     for (std::size_t i = 0; i < count; ++i) {
         const float* p = &rgba_[i * 4];
-        if (p[3] <= 0) continue;
-        float a = p[3];
-        texture->pixels[i] = platform::PackRgba(
-            static_cast<std::uint8_t>(byte(p[0] / a)), static_cast<std::uint8_t>(byte(p[1] / a)),
-            static_cast<std::uint8_t>(byte(p[2] / a)), static_cast<std::uint8_t>(byte(a)));
+        const float a = p[3];
+        if (a <= 0) {
+            anyTransparent = true;
+            continue;
+        }
+        // Opaque pixels (all of an opaque picture) need no division: their colour is stored as it is.
+        texture->pixels[i] = a >= 1 ? platform::PackRgba(static_cast<std::uint8_t>(byte(p[0])),
+                                                         static_cast<std::uint8_t>(byte(p[1])),
+                                                         static_cast<std::uint8_t>(byte(p[2])), 255)
+                                    : platform::PackRgba(static_cast<std::uint8_t>(byte(p[0] / a)),
+                                                         static_cast<std::uint8_t>(byte(p[1] / a)),
+                                                         static_cast<std::uint8_t>(byte(p[2] / a)),
+                                                         static_cast<std::uint8_t>(byte(a)));
     }
+    if (!anyTransparent) return texture;
     // Transparent pixels next to ink take the average colour of their inked neighbours (alpha stays 0).
     std::vector<std::uint32_t> source = texture->pixels;
     for (int y = 0; y < height_; ++y)

@@ -9,6 +9,7 @@ GameAssets GameAssets::Make(std::shared_ptr<platform::FontRasterizer> fonts) {
     made.fonts = std::move(fonts);
     made.faces = MakeTileFaces(made.fonts.get());
     made.art = ScreenArt::Make(made.fonts.get());
+    made.promo = PromoArt::Make(made.fonts.get());
     made.sounds = MakeSoundLibrary(MusicGeneration::Skip);
     return made;
 }
@@ -21,6 +22,7 @@ const GameAssets& GameAssets::Headless() {
                 "face " + std::to_string(i), 1, 1,
                 platform::PackRgba(static_cast<std::uint8_t>(i * 6), 0, 0)));
         made.art = ScreenArt::StandIns();
+        made.promo = PromoArt::StandIns();
         made.sounds = MakeSoundLibrary(MusicGeneration::Skip);
         return made;
     }();

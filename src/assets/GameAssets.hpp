@@ -1,12 +1,13 @@
-// Everything the game draws and plays that is generated at start-up: the tile faces, the screen's pictures
-// and the sound effects, made once per process and shared, and the music, composed in the background on
-// first request.
+// Everything the game draws and plays that is generated at start-up: the tile faces, the screen's and the
+// promotions' pictures and the sound effects, made once per process and shared, and the music, composed in
+// the background on first request.
 #pragma once
 
 #include <future>
 #include <memory>
 #include <vector>
 
+#include "assets/PromoArt.hpp"
 #include "assets/ScreenArt.hpp"
 #include "assets/SoundLibrary.hpp"
 #include "platform/FontRasterizer.hpp"
@@ -17,6 +18,7 @@ namespace verdel::assets {
 struct GameAssets {
     std::vector<platform::TexturePtr> faces;  // 42, in the order of FaceOffsets
     ScreenArt art;                            // head pictures, icons, the failed picture, the title logo
+    PromoArt promo;                           // the pictures of the game's own promotions
     SoundLibrary sounds;                      // the effects; the playlist comes from Music()
     std::shared_ptr<platform::FontRasterizer> fonts;
 

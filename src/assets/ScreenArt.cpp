@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "assets/ArtKit.hpp"
 #include "assets/FaceCanvas.hpp"
 #include "assets/Lettering.hpp"
 
@@ -19,8 +20,8 @@ using platform::FontRasterizer;
 using Ink = FaceCanvas::Ink;
 using Point = FaceCanvas::Point;
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr std::string_view kGameName = "Verdel Mahjong Tile";
+// The palette, the noise and the tile and lettering helpers are shared with the promotions' pictures.
+using namespace art;
 
 // The pictures' names, shared by the real pictures and the stand-ins; icons in the order of Icons::All.
 constexpr const char* kHeadNames[kHeadPictureCount] = {"head_bamboo_grove", "head_plum_blossom",
@@ -30,56 +31,6 @@ constexpr const char* kIconNames[kIconCount] = {"icon_music",    "icon_sound", "
                                                 "icon_privacy",  "icon_qr",    "icon_store"};
 constexpr const char* kFailedName = "failed_knotted_tile";
 constexpr const char* kLogoName = "title_logo";
-
-// The table's palette: the colours the game's own screens use.
-constexpr Ink kIvory{0.98f, 0.95f, 0.86f};
-constexpr Ink kGold{1.00f, 0.80f, 0.25f};
-constexpr Ink kCaption{0.70f, 0.82f, 0.76f};
-constexpr Ink kBar{0.03f, 0.10f, 0.08f};
-// Shades painted with it: jade greens lighter than the table (the art is gold and jade on dark lacquer, so
-// every motif stands out from the ground by its lightness as well as its hue).
-const Ink kJadeDeep = FaceCanvas::Hex(0x1f5443);
-const Ink kJade = FaceCanvas::Hex(0x33785d);
-const Ink kJadeLight = FaceCanvas::Hex(0x6fb392);
-const Ink kBronze = FaceCanvas::Hex(0x8a6a35);
-const Ink kDeepGold = FaceCanvas::Hex(0xc0902f);
-const Ink kPaleGold = FaceCanvas::Hex(0xf3dc96);
-const Ink kBlush = FaceCanvas::Hex(0xeab9a8);
-const Ink kTileBack = FaceCanvas::Hex(0x1d5c45);
-const Ink kTileEdge = FaceCanvas::Hex(0xd9ccae);
-
-Ink Mix(Ink a, Ink b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-
-float SmoothStep(float edge0, float edge1, float x) {
-    const float t = Clamp01((x - edge0) / (edge1 - edge0));
-    return t * t * (3 - 2 * t);
-}
-
-// ---- Noise and curves ------------------------------------------------------------------------------------
-
-float Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                      static_cast<std::uint32_t>(y) * 668265263u +
-                      static_cast<std::uint32_t>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / 16777216.f;
-}
-
-// Smooth value noise in 0..1 with features about one unit apart. (Floors by conversion: std::floor is a
-// library call on the baseline x86-64 target, and the grounds ask for noise at every pixel.)
-float Noise(float x, float y, int seed) {
-    const int ix = static_cast<int>(x) - (x < 0), iy = static_cast<int>(y) - (y < 0);
-    const float fx = static_cast<float>(ix), fy = static_cast<float>(iy);
-    const float tx = (x - fx) * (x - fx) * (3 - 2 * (x - fx)), ty = (y - fy) * (y - fy) * (3 - 2 * (y - fy));
-    const float a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed);
-    const float c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
-    const float top = a + (b - a) * tx, bottom = c + (d - c) * tx;
-    return top + (bottom - top) * ty;
-}
 
 // A smooth function of the position, sampled every kStep pixels over a box and interpolated in between: for
 // washes and wobbles whose detail is far coarser than a pixel, at a small part of the cost of evaluating
@@ -155,52 +106,6 @@ void Leaf(FaceCanvas& c, Point base, Point tip, float width, Ink ink, float full
             points.push_back({base.x + dx * t + nx * half * side, base.y + dy * t + ny * half * side});
         }
     c.Polygon(points, ink);
-}
-
-// The point `radius` away from (cx, cy) in the direction `angle` (radians, clockwise on screen from +x).
-Point Around(float cx, float cy, float radius, float angle) {
-    return {cx + std::cos(angle) * radius, cy + std::sin(angle) * radius};
-}
-
-// ---- Lettering of the name --------------------------------------------------------------------------------
-
-// `text` fitted to the box and centred on (cx, cy) in the Latin face, over a dark halo `haloWidth` pixels
-// wide that keeps it readable over the art; the built-in capitals when there is no font. Returns the ink
-// width.
-float Lettered(Lettering& lettering, FontFace face, std::string_view text, float cx, float cy, float boxWidth,
-               float boxHeight, Ink ink, Ink halo, float haloWidth) {
-    if (auto size = lettering.FitSize(face, text, boxWidth, boxHeight)) {
-        if (halo.a > 0) lettering.Text(face, text, cx, cy + haloWidth / 3, *size, halo, haloWidth);
-        if (auto drawn = lettering.Text(face, text, cx, cy, *size, ink)) return drawn->width;
-    }
-    // The strokes have no descenders: their capitals take most of the box's height.
-    float height = boxHeight * 0.72f;
-    height =
-        std::min(height, height * boxWidth * 0.92f / std::max(1.f, Lettering::StrokesWidth(text, height)));
-    if (halo.a > 0)
-        for (const Point o : {Point{-1, 1}, Point{1, 1}, Point{0, 2}})
-            lettering.Strokes(text, cx + o.x * haloWidth / 3, cy + o.y * haloWidth / 3, height, halo, true);
-    lettering.Strokes(text, cx, cy, height, ink, true);
-    return Lettering::StrokesWidth(text, height);
-}
-
-// Letter-spaced text: hair spaces between the letters (the fonts have them; the strokes leave them out).
-std::string Spaced(std::string_view text) {
-    std::string spaced;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i > 0) spaced += "\u200a";
-        spaced += text[i];
-    }
-    return spaced;
-}
-
-// A gold rule with a diamond at its middle, `halfWidth` each side of (cx, y).
-void GoldRule(FaceCanvas& c, float cx, float y, float halfWidth, Ink ink) {
-    c.Line(cx - halfWidth, y, cx - 11, y, 1.6f, ink);
-    c.Line(cx + 11, y, cx + halfWidth, y, 1.6f, ink);
-    c.Polygon({{cx, y - 5}, {cx + 6, y}, {cx, y + 5}, {cx - 6, y}}, ink);
-    c.Circle(cx - halfWidth, y, 2.2f, ink);
-    c.Circle(cx + halfWidth, y, 2.2f, ink);
 }
 
 // ---- Head pictures ---------------------------------------------------------------------------------------
@@ -692,16 +597,6 @@ ScreenArt::Icons IconsFrom(const std::array<platform::TexturePtr, kIconCount>& a
 
 // ---- Tiles for the failed picture and the logo ------------------------------------------------------------
 
-// An upright tile: its deep green back showing below and to the right, the ivory face with a fine rim.
-void Tile(FaceCanvas& c, float x0, float y0, float width, float height, float depth) {
-    const float r = width * 0.14f;
-    c.RoundRect(x0 + depth, y0 + depth, x0 + width + depth, y0 + height + depth, r, kTileBack);
-    c.RoundRect(x0 + depth * 0.5f, y0 + depth * 0.5f, x0 + width + depth * 0.5f, y0 + height + depth * 0.5f,
-                r, Mix(kTileBack, kIvory, 0.55f));
-    c.RoundRect(x0, y0, x0 + width, y0 + height, r, kTileEdge);
-    c.RoundRect(x0 + 1.5f, y0 + 1.5f, x0 + width - 1.5f, y0 + height - 1.5f, r - 1, kIvory);
-}
-
 // A gold cord along the points: a dark edge (so it reads on ivory without its colour), the gold and a light.
 void Cord(FaceCanvas& c, const std::vector<Point>& path, float width) {
     Brush(c, path, width + 3, width + 3, FaceCanvas::Hex(0x4a3410));
@@ -833,17 +728,13 @@ ScreenArt ScreenArt::Make(FontRasterizer* fonts) {
 }
 
 ScreenArt ScreenArt::StandIns() {
-    auto pixel = [](const char* name, int shade) {
-        const auto value = static_cast<std::uint8_t>(shade);
-        return std::make_shared<platform::Texture>(name, 1, 1, platform::PackRgba(value, value, value));
-    };
     ScreenArt art;
-    for (int i = 0; i < kHeadPictureCount; ++i) art.heads.push_back(pixel(kHeadNames[i], 40 + i * 40));
+    for (int i = 0; i < kHeadPictureCount; ++i) art.heads.push_back(StandIn(kHeadNames[i], 40 + i * 40));
     std::array<platform::TexturePtr, kIconCount> icons;
-    for (int i = 0; i < kIconCount; ++i) icons[i] = pixel(kIconNames[i], 250);
+    for (int i = 0; i < kIconCount; ++i) icons[i] = StandIn(kIconNames[i], 250);
     art.icons = IconsFrom(icons);
-    art.failed = pixel(kFailedName, 200);
-    art.logo = pixel(kLogoName, 220);
+    art.failed = StandIn(kFailedName, 200);
+    art.logo = StandIn(kLogoName, 220);
     return art;
 }
 

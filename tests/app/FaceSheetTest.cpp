@@ -1,5 +1,5 @@
 // Contact sheets of the generated pictures (tile faces, head pictures, icons, the failed picture, the title
-// logo) as drawn with the installed fonts, for a person to look at.
+// logo, the promotions' pictures) as drawn with the installed fonts, for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "assets/PromoArt.hpp"
 #include "assets/ScreenArt.hpp"
 #include "assets/TileFaceArt.hpp"
 #include "platform/sdl/SdlFontRasterizer.hpp"
@@ -213,6 +214,41 @@ TEST(ScreenArt, DISABLED_WriteContactSheets) {
             y += size + kGap;
         }
         const std::string tag = which == Fonts::All ? "screen_art" : "screen_art_nofont";
+        sheet.WritePng(SheetFolder() + "/" + tag + ".png", false);
+        sheet.WritePng(SheetFolder() + "/" + tag + "_grey.png", true);
+    }
+}
+
+// Not a check: writes a contact sheet of the promotions' pictures, in colour and in greyscale, with the fonts
+// and without any: the three banners at full size and at the width a portrait phone shows them (360), then
+// the full-screen and the rewarded pictures, portrait and landscape, at half size. Run as above.
+TEST(PromoArt, DISABLED_WriteContactSheets) {
+    for (Fonts which : {Fonts::All, Fonts::None}) {
+        FontsWithout fonts(InstalledFonts(), true);
+        const auto begin = std::chrono::steady_clock::now();
+        const PromoArt promo = PromoArt::Make(which == Fonts::None ? nullptr : &fonts);
+        std::printf("promotions' pictures generated in %.1f ms\n", MillisecondsSince(begin));
+        constexpr int kGap = 16, kSmallWidth = 360,
+                      kSmallHeight = kSmallWidth * kPromoBannerHeight / kPromoBannerWidth;
+        constexpr int kPortraitW = kPromoPortraitWidth / 2, kPortraitH = kPromoPortraitHeight / 2;
+        constexpr int kLandscapeW = kPromoLandscapeWidth / 2, kLandscapeH = kPromoLandscapeHeight / 2;
+        const int width = 2 * kPortraitW + 2 * kLandscapeW + 5 * kGap;
+        const int bannersHeight = kPromoBannerCount * (kPromoBannerHeight + kGap);
+        Sheet sheet(width, kGap + bannersHeight + kPortraitH + kGap, kTable);
+        for (int i = 0; i < kPromoBannerCount; ++i) {
+            const int y = kGap + i * (kPromoBannerHeight + kGap);
+            sheet.Lay(*promo.banners[i], kGap, y, kPromoBannerWidth, kPromoBannerHeight);
+            sheet.Lay(*promo.banners[i], 2 * kGap + kPromoBannerWidth, y, kSmallWidth, kSmallHeight);
+        }
+        const int top = kGap + bannersHeight;
+        int x = kGap;
+        for (const auto& oriented : {promo.interstitial, promo.rewarded}) {
+            sheet.Lay(*oriented.portrait, x, top, kPortraitW, kPortraitH);
+            x += kPortraitW + kGap;
+            sheet.Lay(*oriented.landscape, x, top, kLandscapeW, kLandscapeH);
+            x += kLandscapeW + kGap;
+        }
+        const std::string tag = which == Fonts::All ? "promo_art" : "promo_art_nofont";
         sheet.WritePng(SheetFolder() + "/" + tag + ".png", false);
         sheet.WritePng(SheetFolder() + "/" + tag + "_grey.png", true);
     }

@@ -32,8 +32,12 @@ scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets
 }
 
 scene::PromoPictures PromoFor(const assets::GameAssets& made) {
-    (void)made;
-    return {};
+    const assets::PromoArt& promo = made.promo;
+    return {.banners = promo.banners,
+            .interstitialPortrait = promo.interstitial.portrait,
+            .interstitialLandscape = promo.interstitial.landscape,
+            .rewardedPortrait = promo.rewarded.portrait,
+            .rewardedLandscape = promo.rewarded.landscape};
 }
 
 scene::ScreenPictures PicturesFor(const assets::GameAssets& made, const std::string& storeUrl) {

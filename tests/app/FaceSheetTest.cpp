@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "FontsWithout.hpp"
 #include "assets/PromoArt.hpp"
 #include "assets/ScreenArt.hpp"
 #include "assets/TileFaceArt.hpp"
@@ -19,23 +20,6 @@ namespace verdel::assets {
 namespace {
 
 enum class Fonts { All, NoCjk, None };
-
-// The installed fonts, optionally without the Chinese one (as on a system lacking fonts-wqy-microhei).
-class FontsWithout final : public platform::FontRasterizer {
-public:
-    FontsWithout(platform::FontRasterizer& fonts, bool cjk) : fonts_(fonts), cjk_(cjk) {}
-    std::optional<platform::GlyphBitmap> Render(platform::FontFace face, std::string_view text,
-                                                int size) override {
-        return Has(face) ? fonts_.Render(face, text, size) : std::nullopt;
-    }
-    bool Has(platform::FontFace face) const override {
-        return (cjk_ || face != platform::FontFace::Cjk) && fonts_.Has(face);
-    }
-
-private:
-    platform::FontRasterizer& fonts_;
-    bool cjk_;
-};
 
 platform::FontRasterizer& InstalledFonts() {
     static platform::SdlFontRasterizer installed;
@@ -158,7 +142,7 @@ constexpr Sheet::Rgb kFaceSheetGround{0x12 / 255.0, 0x5c / 255.0, 0x48 / 255.0};
 // person to look at. Run with --gtest_also_run_disabled_tests; VERDEL_SHEET_DIR picks the folder (/tmp).
 TEST(TileFaceArt, DISABLED_WriteContactSheets) {
     for (Fonts which : {Fonts::All, Fonts::NoCjk, Fonts::None}) {
-        FontsWithout fonts(InstalledFonts(), which == Fonts::All);
+        verdel::testing::FontsWithout fonts(InstalledFonts(), which == Fonts::All);
         const auto begin = std::chrono::steady_clock::now();
         const auto faces = MakeTileFaces(which == Fonts::None ? nullptr : &fonts);
         std::printf("faces generated in %.1f ms\n", MillisecondsSince(begin));
@@ -186,7 +170,7 @@ TEST(TileFaceArt, DISABLED_WriteContactSheets) {
 // 32 and 24 pixels. Run as above.
 TEST(ScreenArt, DISABLED_WriteContactSheets) {
     for (Fonts which : {Fonts::All, Fonts::None}) {
-        FontsWithout fonts(InstalledFonts(), true);
+        verdel::testing::FontsWithout fonts(InstalledFonts(), true);
         const auto begin = std::chrono::steady_clock::now();
         const ScreenArt art = ScreenArt::Make(which == Fonts::None ? nullptr : &fonts);
         std::printf("screen art generated in %.1f ms\n", MillisecondsSince(begin));
@@ -224,7 +208,7 @@ TEST(ScreenArt, DISABLED_WriteContactSheets) {
 // the full-screen and the rewarded pictures, portrait and landscape, at half size. Run as above.
 TEST(PromoArt, DISABLED_WriteContactSheets) {
     for (Fonts which : {Fonts::All, Fonts::None}) {
-        FontsWithout fonts(InstalledFonts(), true);
+        verdel::testing::FontsWithout fonts(InstalledFonts(), true);
         const auto begin = std::chrono::steady_clock::now();
         const PromoArt promo = PromoArt::Make(which == Fonts::None ? nullptr : &fonts);
         std::printf("promotions' pictures generated in %.1f ms\n", MillisecondsSince(begin));

@@ -7,26 +7,10 @@
 #include <string>
 
 #include "BlockFonts.hpp"
+#include "FontsWithout.hpp"
 
 namespace verdel::assets {
 namespace {
-
-// The installed fonts, optionally without the Chinese one (as on a system lacking fonts-wqy-microhei).
-class FontsWithout final : public platform::FontRasterizer {
-public:
-    FontsWithout(platform::FontRasterizer& fonts, bool cjk) : fonts_(fonts), cjk_(cjk) {}
-    std::optional<platform::GlyphBitmap> Render(platform::FontFace face, std::string_view text,
-                                                int size) override {
-        return Has(face) ? fonts_.Render(face, text, size) : std::nullopt;
-    }
-    bool Has(platform::FontFace face) const override {
-        return (cjk_ || face != platform::FontFace::Cjk) && fonts_.Has(face);
-    }
-
-private:
-    platform::FontRasterizer& fonts_;
-    bool cjk_;
-};
 
 verdel::testing::BlockFonts& InstalledFonts() {
     static verdel::testing::BlockFonts fonts;
@@ -36,7 +20,7 @@ verdel::testing::BlockFonts& InstalledFonts() {
 enum class Fonts { All, NoCjk, None };
 
 std::vector<platform::TexturePtr> Faces(Fonts which) {
-    FontsWithout fonts(InstalledFonts(), which == Fonts::All);
+    verdel::testing::FontsWithout fonts(InstalledFonts(), which == Fonts::All);
     return MakeTileFaces(which == Fonts::None ? nullptr : &fonts);
 }
 

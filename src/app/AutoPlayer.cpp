@@ -24,7 +24,7 @@ bool AutoPlayer::ChoosePair() {
         second_ = two;
         return true;
     }
-    // No hint yet (the first move of a game): look over the free tiles.
+    // No usable hint (none kept, or a hint tile is selected): look over the free tiles.
     std::vector<MahjongPiece*> free;
     for (const auto& ref : board_.Pieces())
         if (usable(ref.get())) free.push_back(ref.get());

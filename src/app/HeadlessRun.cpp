@@ -91,7 +91,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
     scene::GameSceneHandles handles;
     engine.LoadScene([&](platform::Engine& e) { handles = scene::BuildGameScene(e, sceneOptions); });
 
-    // 144 tiles at 0.05 s each take 7.2 s of game time; allow for twice that.
+    // 144 tiles at the default pace take 7.2 s of game time; allow for twice that.
     const bool loaded = backend.RunUntil(
         engine,
         [&] {

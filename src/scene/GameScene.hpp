@@ -57,7 +57,7 @@ struct GameSceneOptions {
     std::vector<platform::AudioClipPtr> music;  // the playlist; none, no music player
     ScreenPictures pictures;                    // icons, head pictures, the QR code
     PromoPictures promo;                        // the game's own promotions
-    std::string storeUrl = "market://details?id=com.verdel.mahjongtile";
+    std::string storeUrl = std::string("market://details?id=") + kStorePackageId;
     std::function<void()> backToTitle;  // the title screen, from the pause menu
     bool developerKeys = false;         // F9 runs the score board's self-test (developer builds)
     float hintsDisplayDuration = 1.0f;

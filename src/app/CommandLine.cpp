@@ -257,8 +257,9 @@ void AddOptions(CLI::App& cli, Given& given, CommandLine& o, const std::string& 
         option("--frames", given.frames, "N",
                "take the screenshot after N frames (0 to " + std::to_string(kMaxFrames) + ")", shots);
     flag("--until-loaded", o.untilLoaded, "take the screenshot once the board is dealt", shots);
-    given.panelOption = option("--panel", given.panel, PanelChoices("|").c_str(),
-                               "show this panel in the screenshot (title: the title screen)", shots);
+    given.panelOption =
+        option("--panel", given.panel, PanelChoices("|").c_str(),
+               "show this panel or promotion in the screenshot (title: the title screen)", shots);
     given.timingLogOption = option("--timing-log", o.timingLog, "FILE",
                                    "for measurements: note when the window and board showed", other);
     cli.set_version_flag("--version", "verdel-mahjong " + version, "show the game's version and exit")
@@ -268,7 +269,8 @@ void AddOptions(CLI::App& cli, Given& given, CommandLine& o, const std::string& 
 
 constexpr const char* kHelpFooter =
     "Examples:\n"
-    "  verdel-mahjong                         play in a window\n"
+    "  verdel-mahjong                         play in a window, starting on the title screen\n"
+    "  verdel-mahjong --level 102             play a game of Open Field at once\n"
     "  verdel-mahjong --style flat --seed 42  play deal 42 of the flat board\n"
     "  verdel-mahjong --headless --autoplay   let the game play a deal by itself and print the result\n"
     "                                         (its seed=N replays that deal)\n"

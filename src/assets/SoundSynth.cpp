@@ -113,7 +113,7 @@ private:
 
 // A plucked string as written in the score: its tuning, where its excitation starts in the noise, and how
 // many samples it rings for.
-struct StringSpec {
+struct StringTuning {
     double frequency, brightness, sustain, maxSeconds;
     std::uint64_t noise;
     std::size_t frames = 0;
@@ -126,9 +126,9 @@ namespace {
 class PluckedString {
 public:
     // Draws the excitation from `noise`.
-    PluckedString(const StringSpec& spec, std::uint64_t& noise) : fundamental_(spec.frequency) {
+    PluckedString(const StringTuning& tuning, std::uint64_t& noise) : fundamental_(tuning.frequency) {
         // Loop delay: the two-tap average adds half a sample; an all-pass supplies the fraction.
-        const double period = kRate / spec.frequency;
+        const double period = kRate / tuning.frequency;
         double rest = period - 0.5;
         auto length = static_cast<std::size_t>(std::floor(rest));
         double fraction = rest - static_cast<double>(length);
@@ -137,12 +137,12 @@ public:
             fraction += 1;
         }
         allpass_ = (1 - fraction) / (1 + fraction);
-        const double ringFor = spec.sustain * std::sqrt(440.0 / spec.frequency);
-        gain_ = std::exp(-1.0 / (ringFor * spec.frequency));
+        const double ringFor = tuning.sustain * std::sqrt(440.0 / tuning.frequency);
+        gain_ = std::exp(-1.0 / (ringFor * tuning.frequency));
 
         // Excitation: low-passed noise, without DC (which the loop would otherwise keep forever).
         line_.resize(length);
-        const double smoothing = 0.15 + 0.8 * (1 - std::clamp(spec.brightness, 0.0, 1.0));
+        const double smoothing = 0.15 + 0.8 * (1 - std::clamp(tuning.brightness, 0.0, 1.0));
         double low = 0, mean = 0;
         for (double& v : line_) {
             low += (Noise(noise) - low) * (1 - smoothing);
@@ -156,7 +156,7 @@ public:
 
         // It rings until it has fallen by about 50 dB, or for 3.2 seconds at most (by then the music has
         // moved on).
-        const double ringSeconds = std::min({3.2, spec.maxSeconds, 5.8 * ringFor});
+        const double ringSeconds = std::min({3.2, tuning.maxSeconds, 5.8 * ringFor});
         longest_ = static_cast<std::size_t>(ringSeconds * kRate);
         ended_ = longest_ == 0;
     }
@@ -205,19 +205,19 @@ private:
 
 class PluckNote final : public NoteOf<PluckNote> {
 public:
-    PluckNote(std::size_t first, std::size_t last, std::shared_ptr<const StringSpec> spec, float gain)
-        : NoteOf(first, last), spec_(std::move(spec)), gain_(gain) {}
+    PluckNote(std::size_t first, std::size_t last, std::shared_ptr<const StringTuning> tuning, float gain)
+        : NoteOf(first, last), tuning_(std::move(tuning)), gain_(gain) {}
 
     void Add(float* out, std::size_t from, std::size_t to) override {
         if (!string_) {
-            std::uint64_t noise = spec_->noise;
-            string_.emplace(*spec_, noise);
+            std::uint64_t noise = tuning_->noise;
+            string_.emplace(*tuning_, noise);
         }
         for (std::size_t i = from; i < to; ++i) out[i - from] += string_->Next() * gain_;
     }
 
 private:
-    std::shared_ptr<const StringSpec> spec_;
+    std::shared_ptr<const StringTuning> tuning_;
     float gain_;
     std::optional<PluckedString> string_;  // from the first sample on
 };
@@ -562,13 +562,13 @@ void SoundSynth::Bell(double start, double frequency, double level, double decay
               {8.93, 0.03, decay * 0.1}});
 }
 
-std::shared_ptr<const synth::StringSpec> SoundSynth::TuneString(const StringKey& key) {
-    auto spec = std::make_shared<synth::StringSpec>(synth::StringSpec{
+std::shared_ptr<const synth::StringTuning> SoundSynth::TuneString(const StringKey& key) {
+    auto tuning = std::make_shared<synth::StringTuning>(synth::StringTuning{
         key.frequency, key.brightness, key.sustain, key.tenths ? key.tenths / 10.0 : 3.2, state_});
-    synth::PluckedString string(*spec, state_);
+    synth::PluckedString string(*tuning, state_);
     while (!string.Ended()) string.Next();
-    spec->frames = string.Played();
-    return spec;
+    tuning->frames = string.Played();
+    return tuning;
 }
 
 void SoundSynth::Pluck(double start, double frequency, double level, double brightness, double sustain) {

@@ -18,7 +18,7 @@ namespace verdel::assets {
 namespace synth {
 class Note;
 struct Score;
-struct StringSpec;
+struct StringTuning;
 }  // namespace synth
 
 class SoundSynth {
@@ -82,7 +82,7 @@ private:
     // Adds a note to the score (one that makes no sample is left out).
     void Write(std::unique_ptr<synth::Note> note);
     // A string for the key, tuned and plucked once to learn how long it rings.
-    std::shared_ptr<const synth::StringSpec> TuneString(const StringKey& key);
+    std::shared_ptr<const synth::StringTuning> TuneString(const StringKey& key);
     // Hands the score and its length to a finish and leaves the synth empty.
     std::shared_ptr<const synth::Score> TakeScore();
 
@@ -90,7 +90,7 @@ private:
     std::uint64_t state_;  // the noise generator's; voices that use noise note where they start in it
     std::unique_ptr<synth::Score> score_;
     // Strings already plucked: music repeats its notes, and each pluck of the same note sounds the same.
-    std::map<StringKey, std::shared_ptr<const synth::StringSpec>> strings_;
+    std::map<StringKey, std::shared_ptr<const synth::StringTuning>> strings_;
 };
 
 }  // namespace verdel::assets

@@ -13,7 +13,7 @@ SceneDirector::SceneDirector(platform::Engine& engine, const CommandLine& option
 
 void SceneDirector::ShowTitle() {
     scene::TitleSceneOptions title{
-        .logo = PicturesFor(made_, {}).logo,
+        .logo = made_.art.logo,
         .promo = PromoFor(made_),
         .play = [this](std::int32_t level) { PlayLevel(level); },
         .quit = [this] { engine_.GetApplication().Quit(); },

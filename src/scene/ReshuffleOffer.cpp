@@ -1,8 +1,14 @@
 #include "ReshuffleOffer.hpp"
 
+#include "platform/Engine.hpp"
+
 namespace verdel::scene {
 
 void ReshuffleOffer::OnFrame() {
+    const std::uint64_t frame = GetEngine().GetTime().FrameCount();
+    const bool shownAgain = frame != lastFrame_ + 1;
+    lastFrame_ = frame;
+    if (!shownAgain) return;
     const bool can = settings_.canReshuffle && settings_.canReshuffle();
     if (platform::SceneObject* offer = settings_.offer.get(); offer && offer->ActiveSelf() != can)
         offer->SetActive(can);

@@ -1,7 +1,9 @@
-// The failed panel's offer of a reshuffle: the button that starts the rewarded promotion shows only while a
-// deal of the tiles left can free a pair; otherwise a line says that none can.
+// The failed panel's offer of a reshuffle: the button that starts the rewarded promotion shows only when a
+// deal of the tiles left can free a pair; otherwise a line says that none can. The question (it casts a ray
+// to each tile) is asked in the first frame each time the panel shows, not in every frame it stays up.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/Component.hpp"
@@ -30,6 +32,7 @@ protected:
 
 private:
     Settings settings_;
+    std::uint64_t lastFrame_ = 0;  // the frame it last ran in: a gap means the panel was hidden meanwhile
 };
 
 }  // namespace verdel::scene

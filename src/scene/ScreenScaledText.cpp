@@ -10,6 +10,9 @@ void ScreenScaledText::Fit() {
     platform::Text* text = GetComponent<platform::Text>();
     if (!text) return;
     const platform::Screen& screen = GetEngine().GetScreen();
+    if (screen.Width() == width_ && screen.Height() == height_) return;
+    width_ = screen.Width();
+    height_ = screen.Height();
     const auto side = static_cast<float>(std::min(screen.Width(), screen.Height()));
     const int size =
         std::clamp(static_cast<int>(side * settings_.share), settings_.smallest, settings_.largest);

@@ -1,5 +1,6 @@
 // Keeps a label's font size a share of the screen's shorter side, so panels read the same in a small or a
-// large window. Copies made from a template (the about and privacy panels) bring it along.
+// large window. Copies made from a template (the about and privacy panels) bring it along. It refits only
+// when the screen's size changed since it last looked.
 #pragma once
 
 #include "platform/Component.hpp"
@@ -24,6 +25,7 @@ private:
     void Fit();
 
     Settings settings_;
+    int width_ = 0, height_ = 0;  // the screen it last fitted to
 };
 
 }  // namespace verdel::scene

@@ -9,6 +9,8 @@ namespace verdel::platform {
 
 enum class RuntimePlatform { LinuxDesktop, WindowsDesktop, Android, IPhone, Web };
 enum class ScreenOrientation { Portrait, Landscape };
+// The mouse pointer's shape: the hand over something that can be clicked.
+enum class Cursor { Arrow, Hand };
 
 class Screen {
 public:
@@ -70,6 +72,15 @@ public:
     bool InternetReachable() const { return reachability ? reachability() : false; }
     std::function<bool()> reachability;
 
+    // The pointer's shape; the backend shows it (a headless run only keeps it).
+    Cursor CurrentCursor() const { return cursor_; }
+    void SetCursor(Cursor cursor) {
+        if (cursor == cursor_) return;
+        cursor_ = cursor;
+        if (onCursorChanged) onCursorChanged(cursor);
+    }
+    std::function<void(Cursor)> onCursorChanged;
+
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
     // The player closed the window (or the session ends): the scene's close handler decides how to quit
@@ -96,6 +107,7 @@ private:
     RuntimePlatform platform_ = RuntimePlatform::LinuxDesktop;
     std::string version_;
     bool quitRequested_ = false;
+    Cursor cursor_ = Cursor::Arrow;
 };
 
 }  // namespace verdel::platform

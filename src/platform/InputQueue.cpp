@@ -60,6 +60,12 @@ void InputQueue::Key(platform::Key key, bool held) {
     queue.push_back(held);
 }
 
+void InputQueue::Hover(Vec2 point) {
+    if (std::isfinite(point.x) && std::isfinite(point.y)) pointer_ = point;
+}
+
+void InputQueue::PointerLeft() { pointer_.reset(); }
+
 void InputQueue::Fill(Input& input) {
     std::vector<Touch> touches;
     for (auto it = fingers_.begin(); it != fingers_.end();) {
@@ -79,6 +85,7 @@ void InputQueue::Fill(Input& input) {
             ++it;
     }
     input.SetTouches(std::move(touches));
+    input.SetPointer(pointer_);
     for (int key = 0; key < static_cast<int>(Key::Count); ++key) {
         auto& queue = keys_[key];
         if (queue.empty()) continue;

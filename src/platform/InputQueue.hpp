@@ -7,6 +7,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <optional>
 
 #include "Input.hpp"
 
@@ -29,6 +30,9 @@ public:
     // Every finger that is down is let go without a click (the window lost the mouse or the touches).
     void CancelAll();
     void Key(Key key, bool held);
+    // The mouse pointer moved over the window (button down or not), or left it.
+    void Hover(Vec2 point);
+    void PointerLeft();
 
     // The touches of the frame that is starting (one step per finger; Stationary for a finger that is down
     // with nothing new), and the keys' held state for it.
@@ -50,6 +54,7 @@ private:
     };
     std::map<int, Finger> fingers_;
     std::array<std::deque<bool>, static_cast<int>(Key::Count)> keys_;
+    std::optional<Vec2> pointer_;
 };
 
 }  // namespace verdel::platform

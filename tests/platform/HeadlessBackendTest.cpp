@@ -104,6 +104,21 @@ TEST_F(HeadlessBackendTest, KeysArePressedFromTheNextFrameOn) {
     EXPECT_EQ(recorder.escapeHeld, (std::vector<bool>{true, true, false}));
 }
 
+TEST_F(HeadlessBackendTest, ThePointerShowsFromTheNextFrameAndAMoveCountsAsActivity) {
+    backend.MovePointer({30, 40});
+    EXPECT_FALSE(engine.GetInput().Pointer());
+    backend.RunFrames(engine, 1);
+    EXPECT_EQ(engine.GetInput().Pointer(), (Vec2{30, 40}));
+    EXPECT_TRUE(engine.GetInput().Active());
+    EXPECT_TRUE(engine.GetInput().Touches().empty());
+    backend.RunFrames(engine, 1);
+    EXPECT_FALSE(engine.GetInput().Active());  // resting where it was
+    backend.PointerLeaves();
+    backend.RunFrames(engine, 1);
+    EXPECT_FALSE(engine.GetInput().Pointer());
+    EXPECT_TRUE(engine.GetInput().Active());
+}
+
 TEST_F(HeadlessBackendTest, RunUntilStopsWhenTheConditionHolds) {
     const auto threeFrames = [&] { return recorder.touches.size() == 3; };
     const auto never = [] { return false; };

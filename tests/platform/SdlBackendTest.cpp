@@ -314,6 +314,52 @@ TEST_F(SdlBackendTest, TheMouseIsTouchZeroOneStepPerFrame) {
     EXPECT_EQ(t[0].phase, TouchPhase::Ended);
 }
 
+TEST_F(SdlBackendTest, ThePointerFollowsTheMouseWithOrWithoutAButtonAndGoesWhenItLeaves) {
+    EXPECT_FALSE(engine.GetInput().Pointer());
+    SDL_Event hover = Mouse(SDL_MOUSEMOTION, 50, 60);
+    hover.motion.state = 0;
+    Push(hover);
+    backend->Poll(engine);
+    EXPECT_EQ(engine.GetInput().Pointer(), (Vec2{50, 60}));
+    EXPECT_TRUE(engine.GetInput().Touches().empty());  // a move without a button touches nothing
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 70, 80));
+    Push(Mouse(SDL_MOUSEMOTION, 90, 100));
+    backend->Poll(engine);
+    EXPECT_EQ(engine.GetInput().Pointer(), (Vec2{90, 100}));
+    Push(Window(SDL_WINDOWEVENT_LEAVE));
+    backend->Poll(engine);
+    EXPECT_FALSE(engine.GetInput().Pointer());
+}
+
+TEST_F(SdlBackendTest, TheGamesKeysReachTheEngineAndTheCursorCanBeAHand) {
+    const std::pair<SDL_Keycode, Key> keys[] = {
+        {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},  {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},     {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
+        {SDLK_SPACE, Key::Space},   {SDLK_h, Key::H},          {SDLK_u, Key::U},
+        {SDLK_z, Key::Z},           {SDLK_n, Key::N},          {SDLK_q, Key::Q},
+        {SDLK_F1, Key::F1},         {SDLK_LCTRL, Key::Ctrl},   {SDLK_RCTRL, Key::Ctrl},
+        {SDLK_AC_BACK, Key::Escape}};
+    for (const auto& [sym, key] : keys) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = backend->WindowId();
+        event.key.keysym.sym = sym;
+        Push(event);
+        backend->Poll(engine);
+        EXPECT_TRUE(engine.GetInput().GetKey(key)) << SDL_GetKeyName(sym);
+        event.type = SDL_KEYUP;
+        Push(event);
+        engine.GetInput().BeginFrame();
+        backend->Poll(engine);
+        EXPECT_FALSE(engine.GetInput().GetKey(key)) << SDL_GetKeyName(sym);
+    }
+    Application& application = engine.GetApplication();
+    application.SetCursor(Cursor::Hand);
+    EXPECT_EQ(application.CurrentCursor(), Cursor::Hand);
+    application.SetCursor(Cursor::Arrow);
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+}
+
 TEST_F(SdlBackendTest, AClickOnTheButtonClicksItThroughTheEngine) {
     int clicks = 0;
     button->OnClick().Add([&] { ++clicks; });

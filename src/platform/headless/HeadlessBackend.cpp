@@ -20,6 +20,9 @@ void HeadlessBackend::EndTouch(int fingerId, Vec2 screenPoint) {
 void HeadlessBackend::PressKey(Key key) { queue_.ScriptKey(key, true); }
 void HeadlessBackend::ReleaseKey(Key key) { queue_.ScriptKey(key, false); }
 
+void HeadlessBackend::MovePointer(Vec2 screenPoint) { queue_.Hover(screenPoint); }
+void HeadlessBackend::PointerLeaves() { queue_.PointerLeft(); }
+
 void HeadlessBackend::Poll(Engine& engine) { queue_.Fill(engine.GetInput()); }
 
 void HeadlessBackend::RunFrames(Engine& engine, int frames, double dt) {

@@ -27,6 +27,9 @@ public:
     // Held from the next frame on / released from the next frame on; one change per key and frame.
     void PressKey(Key key);
     void ReleaseKey(Key key);
+    // The mouse pointer over the screen from the next frame on, without a button; or off the screen.
+    void MovePointer(Vec2 screenPoint);
+    void PointerLeaves();
 
     // Fills in the engine's input for the frame that is starting.
     void Poll(Engine& engine) override;

@@ -166,7 +166,10 @@ SdlBackend::SdlBackend(std::unique_ptr<SdlWindow> window, const WindowOptions& o
       widgets_(std::make_unique<SdlWidgetPainter>(window_->Renderer())),
       keepsBackBuffer_(options.cacheScene && window_->DrawsIntoTextures() && window_->IsSoftware()) {}
 
-SdlBackend::~SdlBackend() { Detach(); }
+SdlBackend::~SdlBackend() {
+    Detach();
+    if (handCursor_) SDL_FreeCursor(handCursor_);
+}
 
 SdlBackend::Opened SdlBackend::Create(const WindowOptions& options) {
     if (options.offscreen) setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -210,6 +213,12 @@ void SdlBackend::Attach(Engine& engine) {
             SDL_EnableScreenSaver();
     };
     screen.onSleepTimeoutChanged(screen.SleepTimeout());
+    engine.GetApplication().onCursorChanged = [this](Cursor cursor) {
+        if (cursor == Cursor::Hand && !handCursor_)
+            handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        // Without a hand (a display that has none) the arrow stays.
+        SDL_SetCursor(cursor == Cursor::Hand && handCursor_ ? handCursor_ : SDL_GetDefaultCursor());
+    };
 }
 
 void SdlBackend::OpenAudio(Engine& engine) {
@@ -226,6 +235,7 @@ void SdlBackend::Detach() {
     engine_->SetPresenter(nullptr);
     engine_->GetApplication().urlOpener = nullptr;
     engine_->GetScreen().onSleepTimeoutChanged = nullptr;
+    engine_->GetApplication().onCursorChanged = nullptr;
     engine_ = nullptr;
 }
 

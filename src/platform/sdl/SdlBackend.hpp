@@ -12,6 +12,7 @@
 #include "platform/Texture.hpp"
 
 struct SDL_Rect;
+struct SDL_Cursor;
 
 namespace verdel::platform {
 
@@ -111,6 +112,8 @@ private:
     std::unique_ptr<SdlWidgetPainter> widgets_;
     std::unique_ptr<SdlAudioDevice> audio_;
     Engine* engine_ = nullptr;
+    // The hand shown over what can be clicked; made when first needed.
+    SDL_Cursor* handCursor_ = nullptr;
 
     // The software renderer draws straight into the window's surface, which keeps its pixels between frames.
     bool keepsBackBuffer_ = false;

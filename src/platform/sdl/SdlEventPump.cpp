@@ -2,10 +2,56 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/sdl/SdlWindow.hpp"
 
 namespace verdel::platform {
+
+namespace {
+
+// The keys the game reads; the back key of devices that have one counts as Escape.
+std::optional<Key> GameKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_F9:
+            return Key::F9;
+        case SDLK_F1:
+            return Key::F1;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_h:
+            return Key::H;
+        case SDLK_u:
+            return Key::U;
+        case SDLK_z:
+            return Key::Z;
+        case SDLK_n:
+            return Key::N;
+        case SDLK_q:
+            return Key::Q;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return Key::Ctrl;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void SdlEventPump::Pump(const ChangeHandler& onChange) {
     while (!waiting_.empty()) {
@@ -48,11 +94,14 @@ void SdlEventPump::Handle(const SDL_Event& event, const ChangeHandler& onChange)
                 input_.Up(0, point);
             break;
         }
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            input_.Move(
-                0, window_.ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        case SDL_MOUSEMOTION: {
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            const Vec2 point =
+                window_.ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            input_.Hover(point);
+            if (mouseDown_) input_.Move(0, point);
             break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
@@ -61,10 +110,8 @@ void SdlEventPump::Handle(const SDL_Event& event, const ChangeHandler& onChange)
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (event.key.repeat) break;
-            // Escape, and the back key of devices that have one.
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
-                input_.Key(Key::Escape, event.type == SDL_KEYDOWN);
-            if (event.key.keysym.sym == SDLK_F9) input_.Key(Key::F9, event.type == SDL_KEYDOWN);
+            if (const std::optional<Key> key = GameKey(event.key.keysym.sym))
+                input_.Key(*key, event.type == SDL_KEYDOWN);
             break;
         case SDL_RENDER_DEVICE_RESET:
             onChange(WindowChange::TexturesLost);
@@ -99,6 +146,9 @@ void SdlEventPump::HandleWindow(const SDL_WindowEvent& event, const ChangeHandle
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             LetGoOfEverything();
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            input_.PointerLeft();
             break;
         default:
             break;

@@ -108,6 +108,8 @@ void LayoutBoardManager::Initialize() {
     timeLapsed_ = 0;
     SetHintPair(nullptr, nullptr);
     boardStatus_ = BoardStatusValues::NotLoaded;
+    removedPairs_.clear();
+    ++revision_;
     // Fills still under way belong to the old board: their tiles would come on top of the new board's. A
     // second LoadBoard during a fill starts a fill of its own, so there can be more than one.
     for (platform::RoutineHandle fill : fillRoutines_) StopRoutine(fill);
@@ -148,11 +150,18 @@ platform::Routine LayoutBoardManager::FillBoard(float interval) {
     if (audsrc_ && settings_.sndBoardReady) audsrc_->PlayOneShot(settings_.sndBoardReady);
 }
 
-void LayoutBoardManager::LayTile(Vec3 position) {
-    if (!settings_.mahjongTempalte || !settings_.board) return;
+MahjongPiece* LayoutBoardManager::CopyTemplateAt(Vec3 position) {
+    if (!settings_.mahjongTempalte || !settings_.board) return nullptr;
     MahjongPiece& tile = GetEngine().Instantiate(*settings_.mahjongTempalte, settings_.board.get(), true);
     tile.Owner().SetLocalPosition(position);
-    mahjongPieceList_.emplace_back(tile);
+    ++revision_;
+    return &tile;
+}
+
+void LayoutBoardManager::LayTile(Vec3 position) {
+    MahjongPiece* tile = CopyTemplateAt(position);
+    if (!tile) return;
+    mahjongPieceList_.emplace_back(*tile);
     // At most one click at a time: while the last one still sounds, the tile is laid silently.
     if (audsrc_ && settings_.sndLaidPiece && !audsrc_->IsPlaying())
         audsrc_->PlayOneShot(settings_.sndLaidPiece);
@@ -174,6 +183,8 @@ platform::Routine LayoutBoardManager::RandomizeTiles() {
         tile->SetTile(deal[i]);
         tile->SetStatus(MahjongPiece::Status::Normal);
     }
+    removedPairs_.clear();
+    ++revision_;
     // The hint button is on from the first move, long before the game runs its deadlock test after a removed
     // pair: the deal's own test gives it a pair to show.
     CheckDeadLock();
@@ -200,6 +211,11 @@ LayoutBoardManager::ReshuffleResult LayoutBoardManager::ReshuffleRemainingTiles(
         deal.tiles[i]->SetTile(deal.faces[i].type, deal.faces[i].value);
     for (const auto& ref : mahjongPieceList_)
         if (ref) ref->SetStatus(MahjongPiece::Status::Normal);
+    // The pairs taken so far came off a board whose faces lay elsewhere: put back now, they would bring
+    // faces back beside the ones the reshuffle dealt, and the set of faces on the board would no longer be
+    // one that clears.
+    removedPairs_.clear();
+    ++revision_;
     // The deadlock test picks the new hint pair, and is the last word on whether the deal freed one.
     return CheckDeadLock() ? ReshuffleResult::Reshuffled : ReshuffleResult::NoPairPossible;
 }
@@ -217,8 +233,68 @@ void LayoutBoardManager::RemoveMahjongPiece(MahjongPiece* tile) {
     auto it = std::find(mahjongPieceList_.begin(), mahjongPieceList_.end(), tile);
     if (it == mahjongPieceList_.end()) return;
     mahjongPieceList_.erase(it);
+    ++revision_;
     // At once, so that ray casts later in this step no longer meet the tile.
     GetEngine().DestroyNow(tile->Owner());
+}
+
+void LayoutBoardManager::RemoveMatchedPair(MahjongPiece* one, MahjongPiece* two) {
+    const auto removed = [this](MahjongPiece* tile) -> std::optional<RemovedTile> {
+        const auto it = std::find(mahjongPieceList_.begin(), mahjongPieceList_.end(), tile);
+        if (!tile || it == mahjongPieceList_.end()) return std::nullopt;
+        return RemovedTile{tile->Owner().LocalPosition(), tile->GetFace(),
+                           static_cast<std::size_t>(it - mahjongPieceList_.begin())};
+    };
+    const std::optional<RemovedTile> first = removed(one), second = removed(two);
+    if (first && second && one != two) removedPairs_.emplace_back(*first, *second);
+    RemoveMahjongPiece(one);
+    RemoveMahjongPiece(two);
+}
+
+bool LayoutBoardManager::RestoreLastRemovedPair() {
+    if (removedPairs_.empty() || !settings_.mahjongTempalte || !settings_.board) return false;
+    auto [first, second] = removedPairs_.back();
+    removedPairs_.pop_back();
+    // Both places were taken from the same list: the lower one goes back first, so the higher one is again
+    // counted with it in front.
+    if (second.index < first.index) std::swap(first, second);
+    MahjongPiece* tiles[2] = {CopyTemplateAt(first.position), CopyTemplateAt(second.position)};
+    // The copies' colour and picture controllers show their first entries when they start: they start now,
+    // before the faces and colours are set, as a deal waits for them.
+    GetEngine().FlushStarts();
+    const RemovedTile* places[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        if (!tiles[i]) continue;
+        tiles[i]->SetTile(places[i]->face.type, places[i]->face.value);
+        tiles[i]->SetStatus(MahjongPiece::Status::Normal);
+        const std::size_t at = std::min(places[i]->index, mahjongPieceList_.size());
+        mahjongPieceList_.insert(mahjongPieceList_.begin() + static_cast<std::ptrdiff_t>(at), *tiles[i]);
+    }
+    CheckDeadLock();
+    return true;
+}
+
+std::int32_t LayoutBoardManager::FreePairsCount() const {
+    // Matching is a likeness of kinds (the same suit and value, or a season with a flower of the same
+    // number), so pairing each free tile with the first free unpaired partner finds the most pairs.
+    std::vector<const MahjongPiece*> free;
+    for (const auto& ref : mahjongPieceList_) {
+        const MahjongPiece* tile = ref.get();
+        if (tile && tile->GetStatus() != MahjongPiece::Status::Inactive && IsPieceAccessible(*tile))
+            free.push_back(tile);
+    }
+    std::vector<bool> paired(free.size(), false);
+    std::int32_t pairs = 0;
+    for (std::size_t i = 0; i < free.size(); ++i) {
+        if (paired[i]) continue;
+        for (std::size_t j = i + 1; j < free.size(); ++j)
+            if (!paired[j] && free[i]->CheckMatching(*free[j])) {
+                paired[i] = paired[j] = true;
+                ++pairs;
+                break;
+            }
+    }
+    return pairs;
 }
 
 void LayoutBoardManager::OnFrame() {

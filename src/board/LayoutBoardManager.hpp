@@ -1,6 +1,7 @@
 // Owns the board: lays out the 144 tiles one after another in a flat grid or a six-layer pyramid, deals
-// them at random, removes matched tiles, keeps the board status and the elapsed-time clock, and decides
-// which tiles are free, which free pair to hint and whether the board is deadlocked.
+// them at random, removes matched tiles (and puts them back on undo), keeps the board status and the
+// elapsed-time clock, and decides which tiles are free, which free pair to hint, how many free pairs there
+// are and whether the board is deadlocked.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +64,15 @@ public:
     // the deal's hint pair, so a hint is there from the first move on.
     void RandomizeBoard();
     void RemoveMahjongPiece(MahjongPiece* tile);
+    // Removes a pair the player matched, as RemoveMahjongPiece does, and remembers it for
+    // RestoreLastRemovedPair: each tile's place, face and place in the tile list.
+    void RemoveMatchedPair(MahjongPiece* one, MahjongPiece* two);
+    // Puts the pair removed last back where it lay, with its faces, Normal and at its places in the tile
+    // list, then runs the deadlock test (a new hint pair). False, with nothing changed, when no pair is
+    // remembered. A new board, a deal and a reshuffle forget every pair: after a reshuffle the faces the
+    // pairs were taken from are no longer where they were.
+    bool RestoreLastRemovedPair();
+    bool HasRemovedPairs() const { return !removedPairs_.empty(); }
     // Deals the faces of the tiles left anew over the same tiles, so that a free matching pair exists, sets
     // every tile Normal and makes that pair the hint. Tiles stay where they are and the faces left stay the
     // same faces; only which tile shows which changes. Refused, with nothing changed, when no deal can free a
@@ -79,6 +89,12 @@ public:
     // Looks for a free matching pair of Normal tiles, keeps one at random as the hint pair; false if none.
     bool CheckDeadLock();
     MahjongPiece* GetHints(HintsOrder order);
+    // How many matching pairs the player can take now: free tiles in play (Normal, or highlighted as the
+    // selection or a hint), each counted in one pair at most. Four free tiles of a kind are two pairs.
+    std::int32_t FreePairsCount() const;
+    // Goes up whenever tiles are laid, dealt, removed, put back or reshuffled: a counter of what is on the
+    // board needs to look again only when it changed.
+    std::uint64_t Revision() const { return revision_; }
 
     LevelOfDifficulty Difficulty() const { return settings_.difficulty; }
     void SetDifficulty(LevelOfDifficulty value) { settings_.difficulty = value; }
@@ -112,6 +128,8 @@ private:
     platform::Routine FillBoard(float interval);
     platform::Routine RandomizeTiles();
     void LayTile(platform::Vec3 position);
+    // A copy of the tile template at `position` on the board, its appearance controllers started.
+    MahjongPiece* CopyTemplateAt(platform::Vec3 position);
     void SetHintPair(MahjongPiece* one, MahjongPiece* two);
 
     Settings settings_;
@@ -122,6 +140,14 @@ private:
     float timeLapsed_ = 0;
     BoardStatusValues boardStatus_ = BoardStatusValues::NotLoaded;
     std::vector<platform::Ref<MahjongPiece>> mahjongPieceList_;
+    // A removed tile as undo needs it back.
+    struct RemovedTile {
+        platform::Vec3 position;
+        MahjongPiece::Face face;
+        std::size_t index = 0;  // its place in the tile list before the pair went
+    };
+    std::vector<std::pair<RemovedTile, RemovedTile>> removedPairs_;  // the last removed pair last
+    std::uint64_t revision_ = 0;
     LockToken matchOneToken_;
     platform::Ref<MahjongPiece> matchOne_;
     LockToken matchTwoToken_;

@@ -54,8 +54,10 @@ void TileGameManager::Initialize() {
     if (settings_.txtRemaining) settings_.txtRemaining->SetText("000");
     if (settings_.txtDuration) settings_.txtDuration->SetText("0");
     if (settings_.txtAttempts) settings_.txtAttempts->SetText("0");
+    if (settings_.txtPairs) settings_.txtPairs->SetText("0");
+    pairsCountedAt_ = 0;
     for (const platform::Ref<platform::Button>* button :
-         {&settings_.btnNewGame, &settings_.btnRandomize, &settings_.btnHints})
+         {&settings_.btnNewGame, &settings_.btnRandomize, &settings_.btnHints, &settings_.btnUndo})
         if (*button) (*button)->SetInteractable(false);
     if (settings_.mnuFailed) settings_.mnuFailed->Show(false);
     if (settings_.mnuScoreBoard) settings_.mnuScoreBoard->Show(false);
@@ -73,6 +75,7 @@ void TileGameManager::OnFrame() {
     if (!board) return;
     if (board->BoardStatus() == BoardStatus::Loaded && firstLoaded_) FirstSightOfLoadedBoard();
     if (settings_.btnHints) settings_.btnHints->SetInteractable(board->BoardStatus() == BoardStatus::Playing);
+    if (settings_.btnUndo) settings_.btnUndo->SetInteractable(CanUndo());
     switch (board->BoardStatus()) {
         case BoardStatus::Loaded:
         case BoardStatus::Playing:
@@ -140,13 +143,43 @@ bool TileGameManager::ReshuffleBoard() {
     candidateTwo_ = nullptr;
     hintsOne_ = nullptr;
     hintsTwo_ = nullptr;
+    ResumeAfterDeadlock();
+    return true;
+}
+
+void TileGameManager::ResumeAfterDeadlock() {
+    LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    if (!board || board->BoardStatus() != BoardStatus::Deadlocked) return;
     board->ResumePlaying();
     // The game has not ended after all: the next deadlock gets its own reaction, and a new game is again
     // for when this one ends.
     deadlockedShown_ = false;
     if (settings_.mnuFailed) settings_.mnuFailed->Show(false);
     if (settings_.btnNewGame) settings_.btnNewGame->SetInteractable(false);
+}
+
+bool TileGameManager::CanUndo() const {
+    const LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    if (!board || !settings_.menuPaused || settings_.menuPaused->IsShown() || !Enabled()) return false;
+    const BoardStatus status = board->BoardStatus();
+    return (status == BoardStatus::Playing || status == BoardStatus::Deadlocked) && board->HasRemovedPairs();
+}
+
+bool TileGameManager::Undo() {
+    if (!CanUndo()) return false;
+    LayoutBoardManager* board = settings_.layoutBoardManager.get();
+    ClearSelectionAndHints();
+    if (!board->RestoreLastRemovedPair()) return false;
+    ResumeAfterDeadlock();
+    UpdateCounters();
     return true;
+}
+
+void TileGameManager::ClearSelectionAndHints() {
+    if (MahjongPiece* selected = candidateOne_.get()) selected->SetStatus(Status::Normal);
+    candidateOne_ = nullptr;
+    candidateTwo_ = nullptr;
+    CleanUpHints();
 }
 
 void TileGameManager::ShowPauseMenu() {
@@ -216,8 +249,7 @@ bool TileGameManager::CheckCandidateMatch() {
             if (LayoutBoardManager* board = settings_.layoutBoardManager.get()) {
                 one->SetStatus(Status::Inactive);
                 two->SetStatus(Status::Inactive);
-                board->RemoveMahjongPiece(one);
-                board->RemoveMahjongPiece(two);
+                board->RemoveMatchedPair(one, two);
                 if (!board->CheckDeadLock()) board->SetBoardStatus(BoardStatus::Deadlocked);
             }
             candidateOne_ = nullptr;
@@ -256,6 +288,11 @@ void TileGameManager::UpdateCounters() {
                                            : std::string("0"));
     }
     if (settings_.txtAttempts) settings_.txtAttempts->SetText(platform::FormatNumber("{0:D}", numAttempts_));
+    // The free pairs cost a ray cast per tile: counted again only when the board changed.
+    if (settings_.txtPairs && board && board->Revision() != pairsCountedAt_) {
+        pairsCountedAt_ = board->Revision();
+        settings_.txtPairs->SetText(platform::FormatNumber("{0:D}", board->FreePairsCount()));
+    }
 }
 
 void TileGameManager::ShowHints() {

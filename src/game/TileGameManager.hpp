@@ -2,8 +2,8 @@
 // into a selection, compares two selected tiles and removes a matching pair, counts the moves, marks the
 // board completed or deadlocked, keeps the counters and the re-deal and hint buttons up to date, and shows a
 // hint pair for a short time on request. It reacts once to the end of a game (a sound, the score board with
-// the submitted result, or the failed panel, and the new-game button), carries the music across games,
-// starts new games and quits.
+// the submitted result, or the failed panel, and the new-game button), takes back the last pairs on
+// request, carries the music across games, starts new games and quits.
 #pragma once
 
 #include <cstdint>
@@ -45,11 +45,13 @@ public:
         platform::Ref<platform::Button>
             btnRandomize{};  // re-deal: on from the first loaded frame to the first move
         platform::Ref<platform::Button> btnHints{};  // on while playing
+        platform::Ref<platform::Button> btnUndo{};   // on while a removed pair can be put back
         platform::Ref<platform::Text> txtRemaining{};
         platform::Ref<platform::Text> txtDuration{};
         platform::Ref<platform::Text> txtAttempts{};
-        platform::Ref<MenuFailed> mnuFailed{};    // shown on deadlock
-        platform::Ref<MenuBase> mnuScoreBoard{};  // shown on completion
+        platform::Ref<platform::Text> txtPairs{};  // the free pairs the player can take
+        platform::Ref<MenuFailed> mnuFailed{};     // shown on deadlock
+        platform::Ref<MenuBase> mnuScoreBoard{};   // shown on completion
         // The pause menu, which a game screen must have: a controller created without one reports it and
         // stays switched off.
         platform::Ref<MenuPaused> menuPaused{};
@@ -73,6 +75,14 @@ public:
     bool ReshuffleBoard();
     // Whether ReshuffleBoard would work now; the failed panel offers the reward only then.
     bool CanReshuffle() const;
+    // Puts the pair removed last back where it was, with its faces, and deselects the selected tile. Again
+    // and again, back to the deal. A stuck board plays on (the failed panel hides; a later deadlock is
+    // reacted to again). Moves and clock carry on: an undo is no free move. False, with nothing changed,
+    // while the board is being laid, once it is cleared, under the pause menu, or with nothing to put back
+    // (a new game, a re-deal and a reshuffle start with nothing).
+    bool Undo();
+    // Whether Undo would put a pair back now; the undo button is on only then.
+    bool CanUndo() const;
     // The board was cleared or is stuck: the game is over (until a reshuffle lets a stuck one go on).
     bool GameEnded() const;
 
@@ -87,9 +97,11 @@ public:
         visit(settings_.btnNewGame);
         visit(settings_.btnRandomize);
         visit(settings_.btnHints);
+        visit(settings_.btnUndo);
         visit(settings_.txtRemaining);
         visit(settings_.txtDuration);
         visit(settings_.txtAttempts);
+        visit(settings_.txtPairs);
         visit(settings_.mnuFailed);
         visit(settings_.mnuScoreBoard);
         visit(settings_.menuPaused);
@@ -110,6 +122,8 @@ private:
     void FirstSightOfLoadedBoard();
     void ReactToCompletion();
     void ReactToDeadlock();
+    void ResumeAfterDeadlock();
+    void ClearSelectionAndHints();
     void HandleTouch();
     void UpdateCounters();
     void AddCandidate(MahjongPiece* candidate);
@@ -128,6 +142,7 @@ private:
     platform::Ref<MahjongPiece> hintsOne_;
     platform::Ref<MahjongPiece> hintsTwo_;
     std::int32_t numAttempts_ = 0;
+    std::uint64_t pairsCountedAt_ = 0;  // the board's revision the pairs counter shows; 0: none yet
     bool completedShown_ = false;
     bool deadlockedShown_ = false;
 };

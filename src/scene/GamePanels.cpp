@@ -87,8 +87,9 @@ platform::Ref<MenuFailed> BuildFailedPanel(platform::Engine& engine, const Scree
     SceneObject& root = FullScreen(engine.CreateObject("Failed"));
     SceneObject& card = Panel(root, "Card", {0.06f, 0.28f}, {0.94f, 0.80f}, kCardColor);
     PanelLabel(card, "Title", {0.05f, 0.24f}, {0.95f, 0.35f}, "No free pair left", kValueColor, true, 0.05f);
-    PanelLabel(card, "Text", {0.07f, 0.36f}, {0.93f, 0.52f}, "No free tile has a free partner any more.",
-               kCaptionColor, false, 0.034f);
+    PanelLabel(card, "Text", {0.07f, 0.36f}, {0.93f, 0.52f},
+               "No free tile has a free partner any more. Undo takes your last pair back.", kCaptionColor,
+               false, 0.034f);
     // The reshuffle, after a short promotion of the game's own; or, when no deal can help, a line that says
     // so.
     handles.reshuffle = PanelButton(card, "Reshuffle", {0.08f, 0.55f}, {0.92f, 0.70f},
@@ -101,8 +102,11 @@ platform::Ref<MenuFailed> BuildFailedPanel(platform::Engine& engine, const Scree
     card.Add<ReshuffleOffer>(ReshuffleOffer::Settings{.offer = handles.reshuffle->Owner(),
                                                       .noOffer = noDeal.Owner(),
                                                       .canReshuffle = commands.canReshuffle});
+    // Take the last pair back and play on, or start afresh.
+    handles.undo = PanelButton(card, "Undo", {0.08f, 0.79f}, {0.48f, 0.94f}, "Undo", commands.undo);
+    handles.buttons.emplace_back(handles.undo);
     handles.newGame =
-        PanelButton(card, "New Game", {0.25f, 0.79f}, {0.75f, 0.94f}, "New game", commands.newGame);
+        PanelButton(card, "New Game", {0.52f, 0.79f}, {0.92f, 0.94f}, "New game", commands.newGame);
     handles.buttons.emplace_back(handles.newGame);
     // The picture stands over the card's top edge, shown and hidden with it.
     SceneObject& frame = root.CreateChild("Picture Frame");

@@ -33,6 +33,7 @@ struct PanelCommands {
     std::function<void()> quit;
     std::function<void()> reshuffle;     // the failed panel's offer: a rewarded promotion, then a reshuffle
     std::function<bool()> canReshuffle;  // whether a deal of the tiles left can free a pair
+    std::function<void()> undo;          // the failed panel's way back: the last pair is put back
 };
 
 struct GamePanelHandles {
@@ -42,6 +43,7 @@ struct GamePanelHandles {
     platform::Ref<MenuAbout> aboutTemplate, privacyTemplate;
     platform::Ref<platform::Button> newGame;               // the failed panel's
     platform::Ref<platform::Button> reshuffle;             // the failed panel's offer
+    platform::Ref<platform::Button> undo;                  // the failed panel's
     std::vector<platform::Ref<platform::Button>> buttons;  // every button of the panels, for tests
 };
 

@@ -111,8 +111,7 @@ void AddPulse(platform::Button& button) {
 }  // namespace
 
 void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect,
-                      float topShare, float bottomShare) {
-    const float verticalShare = 1 - topShare - bottomShare;
+                      const HudLayout::Insets& insets) {
     // Half extents of the board (the farthest slot from its centre, plus half a tile) with a margin, and a
     // little more for the tilt below.
     float farthestX = 0, farthestY = 0;
@@ -123,9 +122,10 @@ void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingS
     const float halfWidth = (farthestX + kTileBody.x / 2 + 0.6f) * 1.06f;
     const float halfHeight = (farthestY + kTileBody.y / 2 + 0.6f) * 1.06f;
     const float tanHalf = std::tan(platform::DegreesToRadians(camera.FieldOfView()) / 2);
-    const float share = std::clamp(verticalShare, 0.2f, 1.0f);
-    const float distance =
-        std::max(halfHeight / (tanHalf * share), halfWidth / (tanHalf * std::max(aspect, 0.05f)));
+    const float heightShare = std::clamp(1 - insets.top - insets.bottom, 0.2f, 1.0f);
+    const float widthShare = std::clamp(1 - insets.left - insets.right, 0.2f, 1.0f);
+    const float distance = std::max(halfHeight / (tanHalf * heightShare),
+                                    halfWidth / (tanHalf * std::max(aspect, 0.05f) * widthShare));
     // The camera sits a little below and to the right of the board's centre and looks straight along the
     // board's axis, its image shifted back onto the board: every stack shows its thickness and the higher
     // layers stand out up and to the left, as on a real table, while rows stay level. The offset is small
@@ -137,8 +137,8 @@ void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingS
     camera.Owner().SetLocalPosition({offsetX, offsetY, -depth});
     // The shift also moves the board's image from the screen's centre to the centre of its part of the
     // screen.
-    camera.SetLensShift({offsetX / (depth * tanHalf * std::max(aspect, 0.05f)),
-                         offsetY / (depth * tanHalf) + (bottomShare - topShare)});
+    camera.SetLensShift({offsetX / (depth * tanHalf * std::max(aspect, 0.05f)) + (insets.left - insets.right),
+                         offsetY / (depth * tanHalf) + (insets.bottom - insets.top)});
     camera.SetClipPlanes(1.0f, distance + 50.0f);
 }
 
@@ -227,6 +227,10 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
                 if (*game && (*game)->CanReshuffle() && promotion) promotion->Show();
             },
         .canReshuffle = [game] { return *game && (*game)->CanReshuffle(); },
+        .undo =
+            [game] {
+                if (*game) (*game)->Undo();
+            },
     };
     handles.hud = BuildHud(engine, options.pictures.pause);
     handles.scores = BuildScoreBoardPanel(engine, options.levelCode, options.levelName, commands.newGame);
@@ -256,9 +260,11 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         .btnNewGame = handles.hud.newGame,
         .btnRandomize = handles.hud.redeal,
         .btnHints = handles.hud.hint,
+        .btnUndo = handles.hud.undo,
         .txtRemaining = handles.hud.remaining,
         .txtDuration = handles.hud.duration,
         .txtAttempts = handles.hud.moves,
+        .txtPairs = handles.hud.pairs,
         .mnuFailed = handles.panels.failed,
         .mnuScoreBoard = handles.scores.menu,
         .menuPaused = handles.panels.pause,
@@ -280,6 +286,7 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
     handles.hud.redeal->OnClick().Add([board = handles.board] {
         if (board) board->RandomizeBoard();
     });
+    handles.hud.undo->OnClick().Add(commands.undo);
     handles.hud.newGame->OnClick().Add(commands.newGame);
     // The end-of-game panels' new-game buttons pulse gently: a lighter face for half of every cycle. They
     // start with their panel's first showing, so a board in play wakes nothing for them.
@@ -290,12 +297,8 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
     });
     cameraObject.Add<ScreenFitter>(ScreenFitter::Settings{.camera = camera,
                                                           .board = handles.board,
-                                                          .barShare = kHudBarShare,
-                                                          .headShare = kHeadShare,
                                                           .head = head ? &head->Owner() : nullptr,
-                                                          .captions = handles.hud.captions,
-                                                          .values = handles.hud.values,
-                                                          .buttonLabels = handles.hud.buttonLabels});
+                                                          .hud = handles.hud});
     return handles;
 }
 

@@ -19,6 +19,7 @@
 #include "scene/AdHub.hpp"
 #include "scene/GamePanels.hpp"
 #include "scene/Hud.hpp"
+#include "scene/HudLayout.hpp"
 #include "scene/ScoreBoardPanel.hpp"
 #include "scene/TileLook.hpp"
 #include "ui/MusicListPlayer.hpp"
@@ -32,9 +33,6 @@ inline constexpr platform::Vec3 kTileBody{1.44f, 1.94f, 0.92f};
 inline constexpr float kFacePlateInset = 0.28f, kFacePictureInset = 0.38f;
 // The angle, seen from the board's centre, at which the camera sits below and right of the board's axis.
 inline constexpr float kCameraPitchDeg = 7, kCameraYawDeg = 5;
-
-// Share of the screen height the head picture takes, under the top bar.
-inline constexpr float kHeadShare = 0.075f;
 
 // The colour behind the board.
 inline constexpr platform::Color kTableColor{0.05f, 0.16f, 0.13f, 1};
@@ -94,8 +92,8 @@ void BuildWaitingScene(platform::Engine& engine);
 GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions& options);
 
 // Places the camera on the board's near side (negative z) so the whole board fits, with a margin, into the
-// part of the screen's height between `topShare` from the top and `bottomShare` from the bottom.
+// part of the screen that the HUD's `insets` leave.
 void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingStyle style, float aspect,
-                      float topShare = 0, float bottomShare = 0);
+                      const HudLayout::Insets& insets = {});
 
 }  // namespace verdel::scene

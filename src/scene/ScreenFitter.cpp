@@ -1,6 +1,7 @@
 #include "ScreenFitter.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.hpp"
 #include "platform/Physics.hpp"
@@ -19,31 +20,18 @@ void ScreenFitter::Refit() {
     width_ = screen.Width();
     height_ = screen.Height();
     if (settings_.board) style_ = settings_.board->BoardStyle();
-    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
-    if (settings_.camera)
-        FitCameraToBoard(*settings_.camera, style_, aspect, settings_.barShare + settings_.headShare,
-                         settings_.barShare);
-    PlaceHead();
-    // Text follows the bar height, but stays readable in a tiny window and modest in a huge one.
-    const float bar = static_cast<float>(height_) * settings_.barShare;
-    const int caption = std::clamp(static_cast<int>(bar * 0.24f), 9, 40);
-    const int value = std::clamp(static_cast<int>(bar * 0.36f), 11, 64);
-    for (auto& text : settings_.captions)
-        if (text) text->SetFontSize(caption);
-    for (auto& text : settings_.values)
-        if (text) text->SetFontSize(value);
-    // The buttons' words fit the narrower of the bar's height and the button's share of the width.
-    const int button =
-        std::clamp(static_cast<int>(std::min(bar * 0.26f, static_cast<float>(width_) * 0.038f)), 9, 36);
-    for (auto& text : settings_.buttonLabels)
-        if (text) text->SetFontSize(button);
+    const HudLayout layout(width_, height_);
+    ArrangeHud(settings_.hud, width_, height_);
+    const float aspect = static_cast<float>(width_) / static_cast<float>(std::max(height_, 1));
+    if (settings_.camera) FitCameraToBoard(*settings_.camera, style_, aspect, layout.Board());
+    PlaceHead(layout.HeadStrip());
 }
 
-void ScreenFitter::PlaceHead() {
+void ScreenFitter::PlaceHead(const HudLayout::Box& strip) {
     platform::SceneObject* head = settings_.head.get();
     const platform::Camera* camera = settings_.camera.get();
     if (!head || !camera) return;
-    // The strip between the top bar and the board, seen on a plane behind the board (nothing hides it).
+    // The strip the layout keeps for it, seen on a plane behind the board (nothing hides it).
     constexpr float kDepth = 2.0f;
     const auto onPlane = [&](platform::Vec2 point) {
         const platform::Ray ray = camera->ScreenPointToRay(point);
@@ -51,11 +39,15 @@ void ScreenFitter::PlaceHead() {
         return ray.origin + ray.direction * t;
     };
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    const float top = h * settings_.barShare, bottom = h * (settings_.barShare + settings_.headShare);
-    // The picture keeps its 4:1 shape: as wide as the strip allows, centred.
-    const float stripHeight = bottom - top, pictureWidth = std::min(w * 0.96f, stripHeight * 4);
-    const platform::Vec3 a = onPlane({(w - pictureWidth) / 2, top}),
-                         b = onPlane({(w + pictureWidth) / 2, bottom});
+    const float left = strip.min.x * w, right = strip.max.x * w;
+    const float top = strip.min.y * h, bottom = strip.max.y * h;
+    // The picture keeps its 4:1 shape: as large as the strip allows, centred.
+    const float stripWidth = right - left, stripHeight = bottom - top;
+    const float pictureWidth = std::min(stripWidth * 0.96f, stripHeight * 4);
+    const float pictureHeight = pictureWidth / 4;
+    const float centreX = (left + right) / 2, centreY = (top + bottom) / 2;
+    const platform::Vec3 a = onPlane({centreX - pictureWidth / 2, centreY - pictureHeight / 2}),
+                         b = onPlane({centreX + pictureWidth / 2, centreY + pictureHeight / 2});
     head->SetLocalPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, kDepth});
     head->SetLocalScale({std::abs(b.x - a.x), std::abs(b.y - a.y), 1});
 }

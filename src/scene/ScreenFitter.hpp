@@ -1,5 +1,6 @@
-// Keeps the game screen fitted to the window: when the screen size changes, the camera moves so the whole
-// board shows between the HUD bars, and the HUD's text grows or shrinks with the bars.
+// Keeps the game screen fitted to the window: when the screen size changes, the HUD is laid out for it
+// (bars in portrait, columns in landscape; see HudLayout), the camera moves so the whole board shows in the
+// space the HUD leaves, and the head picture goes to its strip.
 #pragma once
 
 #include <vector>
@@ -9,6 +10,8 @@
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Text.hpp"
+#include "scene/Hud.hpp"
+#include "scene/HudLayout.hpp"
 
 namespace verdel::scene {
 
@@ -17,12 +20,8 @@ public:
     struct Settings {
         platform::Ref<platform::Camera> camera;
         platform::Ref<LayoutBoardManager> board;
-        float barShare = 0;   // share of the screen height each HUD bar takes, top and bottom
-        float headShare = 0;  // share of the screen height the head picture takes, under the top bar
         platform::Ref<platform::SceneObject> head{};  // the head picture's quad, placed on its strip
-        std::vector<platform::Ref<platform::Text>> captions;
-        std::vector<platform::Ref<platform::Text>> values;
-        std::vector<platform::Ref<platform::Text>> buttonLabels;
+        HudHandles hud{};
     };
     ScreenFitter() = default;
     explicit ScreenFitter(Settings settings) : settings_(std::move(settings)) {}
@@ -34,9 +33,23 @@ public:
         visit(settings_.camera);
         visit(settings_.board);
         visit(settings_.head);
-        visit(settings_.captions);
-        visit(settings_.values);
-        visit(settings_.buttonLabels);
+        HudHandles& hud = settings_.hud;
+        visit(hud.remaining);
+        visit(hud.pairs);
+        visit(hud.duration);
+        visit(hud.moves);
+        visit(hud.pause);
+        visit(hud.hint);
+        visit(hud.undo);
+        visit(hud.redeal);
+        visit(hud.newGame);
+        visit(hud.counterBar);
+        visit(hud.buttonBar);
+        visit(hud.cells);
+        visit(hud.buttons);
+        visit(hud.captions);
+        visit(hud.values);
+        visit(hud.buttonLabels);
     }
 
 protected:
@@ -44,7 +57,7 @@ protected:
     void OnFrame() override;
 
 private:
-    void PlaceHead();
+    void PlaceHead(const HudLayout::Box& strip);
 
     Settings settings_;
     int width_ = 0, height_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/AudioSource.hpp"
 #include "platform/BoxCollider.hpp"
@@ -121,11 +122,16 @@ void FitCameraToBoard(platform::Camera& camera, LayoutBoardManager::BoardTilingS
     }
     const float halfWidth = (farthestX + kTileBody.x / 2 + 0.6f) * 1.06f;
     const float halfHeight = (farthestY + kTileBody.y / 2 + 0.6f) * 1.06f;
-    const float tanHalf = std::tan(platform::DegreesToRadians(camera.FieldOfView()) / 2);
     const float heightShare = std::clamp(1 - insets.top - insets.bottom, 0.2f, 1.0f);
     const float widthShare = std::clamp(1 - insets.left - insets.right, 0.2f, 1.0f);
-    const float distance = std::max(halfHeight / (tanHalf * heightShare),
-                                    halfWidth / (tanHalf * std::max(aspect, 0.05f) * widthShare));
+    const float wide = std::max(aspect, 0.05f) * widthShare;
+    // The distance at which the widest lens frames the board; but never nearer than the portrait layout
+    // brings it, where the lens narrows instead.
+    const float lens = std::tan(platform::DegreesToRadians(kCameraFieldOfViewDeg) / 2);
+    const float framed = std::max(halfHeight / (lens * heightShare), halfWidth / (lens * wide));
+    const float distance = std::max(framed, halfHeight / (lens * HudLayout::kPortraitBoardShare));
+    const float tanHalf = std::max(halfHeight / (distance * heightShare), halfWidth / (distance * wide));
+    camera.SetFieldOfView(2 * std::atan(tanHalf) * 180 / std::numbers::pi_v<float>);
     // The camera sits a little below and to the right of the board's centre and looks straight along the
     // board's axis, its image shifted back onto the board: every stack shows its thickness and the higher
     // layers stand out up and to the left, as on a real table, while rows stay level. The offset is small
@@ -151,8 +157,12 @@ void BuildWaitingScene(platform::Engine& engine) {
 GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions& options) {
     GameSceneHandles handles;
     SceneObject& cameraObject = engine.CreateObject("Main Camera");
-    platform::Camera& camera = cameraObject.Add<platform::Camera>(platform::Camera::Settings{
-        .fieldOfViewDeg = 30, .nearClip = 1, .farClip = 200, .background = kTableColor, .isMain = true});
+    platform::Camera& camera =
+        cameraObject.Add<platform::Camera>(platform::Camera::Settings{.fieldOfViewDeg = kCameraFieldOfViewDeg,
+                                                                      .nearClip = 1,
+                                                                      .farClip = 200,
+                                                                      .background = kTableColor,
+                                                                      .isMain = true});
     handles.camera = camera;
 
     MahjongPiece& tileTemplate = BuildTileTemplate(engine, options);

@@ -33,6 +33,11 @@ inline constexpr platform::Vec3 kTileBody{1.44f, 1.94f, 0.92f};
 inline constexpr float kFacePlateInset = 0.28f, kFacePictureInset = 0.38f;
 // The angle, seen from the board's centre, at which the camera sits below and right of the board's axis.
 inline constexpr float kCameraPitchDeg = 7, kCameraYawDeg = 5;
+// The camera's widest lens. The camera comes no nearer to the board than this lens frames it in the portrait
+// layout's share of the height: nearer, the lines from the camera to the tiles slant so much that a tall
+// stack hides tiles at its foot that nothing lies on (the free-tile rule is what the camera sees). Where the
+// board is to fill more of the height (a landscape window gives it all of it), the lens narrows instead.
+inline constexpr float kCameraFieldOfViewDeg = 30;
 
 // The colour behind the board.
 inline constexpr platform::Color kTableColor{0.05f, 0.16f, 0.13f, 1};

@@ -26,6 +26,8 @@ public:
     // bar.
     static constexpr float kBarShare = 0.11f;
     static constexpr float kHeadShare = 0.075f;
+    // Portrait: the share of the window's height left to the board.
+    static constexpr float kPortraitBoardShare = 1 - 2 * kBarShare - kHeadShare;
 
     HudLayout(int width, int height);
 

@@ -56,6 +56,17 @@ struct PlacedTile {
     int value;
 };
 
+// A small flat board that sticks once its one free pair is taken: a pair of Coin 1, then two Chain 2, one of
+// them under a Coin 3. A deal of the three left can free a pair, and putting the pair back frees one too.
+inline std::vector<PlacedTile> OnePairThenStuck() {
+    using Type = MahjongPiece::TileType;
+    return {{{-3, -4, 0}, Type::Coin, 1},
+            {{3, -4, 0}, Type::Coin, 1},
+            {{0, 4, 0}, Type::Chain, 2},
+            {{0, 4, -1}, Type::Coin, 3},
+            {{3, 4, 0}, Type::Chain, 2}};
+}
+
 struct BoardRun {
     explicit BoardRun(std::uint64_t seed) : engine(seed) {}
 

@@ -1,4 +1,5 @@
-// Speed of the board: an idle frame of the engine with the full board, and the deal of 144 tiles.
+// Speed of the board: an idle frame of the engine with the full board, the deal of 144 tiles, the deadlock
+// test, the free-pairs count, an undo and a frame with a touch.
 #include <benchmark/benchmark.h>
 
 #include "platform/Engine.hpp"
@@ -51,6 +52,31 @@ void CheckDeadLockOnFullPyramid(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(board.handles.board->CheckDeadLock());
 }
 BENCHMARK(CheckDeadLockOnFullPyramid);
+
+void FreePairsCountOnFullPyramid(benchmark::State& state) {
+    LoadedBoard board(LayoutBoardManager::BoardTilingStyle::Pyramid);
+    for (auto _ : state) benchmark::DoNotOptimize(board.handles.board->FreePairsCount());
+}
+BENCHMARK(FreePairsCountOnFullPyramid);
+
+// An undo on the full pyramid: the pair copied from the template at its places, its controllers started,
+// its faces set, the deadlock test run. The pair is taken again (untimed) for the next round.
+void UndoOfAPairOnFullPyramid(benchmark::State& state) {
+    LoadedBoard board(LayoutBoardManager::BoardTilingStyle::Pyramid);
+    LayoutBoardManager& manager = *board.handles.board;
+    for (auto _ : state) {
+        state.PauseTiming();
+        manager.CheckDeadLock();
+        manager.RemoveMatchedPair(manager.GetHints(LayoutBoardManager::HintsOrder::First),
+                                  manager.GetHints(LayoutBoardManager::HintsOrder::Second));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(manager.RestoreLastRemovedPair());
+        state.PauseTiming();
+        board.engine.Frame(1.0 / 60);  // the destroyed tiles' memory goes
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(UndoOfAPairOnFullPyramid);
 
 // A frame in which the player touches a free tile: ray cast, free-tile test, selection, counters. Every
 // second touch deselects the tile again, so the board stays the same.

@@ -211,9 +211,9 @@ LayoutBoardManager::ReshuffleResult LayoutBoardManager::ReshuffleRemainingTiles(
         deal.tiles[i]->SetTile(deal.faces[i].type, deal.faces[i].value);
     for (const auto& ref : mahjongPieceList_)
         if (ref) ref->SetStatus(MahjongPiece::Status::Normal);
-    // The pairs taken so far came off a board whose faces lay elsewhere: put back now, they would bring
-    // faces back beside the ones the reshuffle dealt, and the set of faces on the board would no longer be
-    // one that clears.
+    // Undo starts afresh from the reshuffled board: the pairs taken before it came off a board whose faces
+    // lay elsewhere, and putting them back would make a board that never lay so (and walk back past the
+    // reward that freed the stuck one).
     removedPairs_.clear();
     ++revision_;
     // The deadlock test picks the new hint pair, and is the last word on whether the deal freed one.

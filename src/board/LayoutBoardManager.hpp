@@ -69,8 +69,8 @@ public:
     void RemoveMatchedPair(MahjongPiece* one, MahjongPiece* two);
     // Puts the pair removed last back where it lay, with its faces, Normal and at its places in the tile
     // list, then runs the deadlock test (a new hint pair). False, with nothing changed, when no pair is
-    // remembered. A new board, a deal and a reshuffle forget every pair: after a reshuffle the faces the
-    // pairs were taken from are no longer where they were.
+    // remembered. A new board, a deal and a reshuffle forget every pair: after a reshuffle the faces lie
+    // elsewhere than when the pairs were taken.
     bool RestoreLastRemovedPair();
     bool HasRemovedPairs() const { return !removedPairs_.empty(); }
     // Deals the faces of the tiles left anew over the same tiles, so that a free matching pair exists, sets
@@ -128,7 +128,8 @@ private:
     platform::Routine FillBoard(float interval);
     platform::Routine RandomizeTiles();
     void LayTile(platform::Vec3 position);
-    // A copy of the tile template at `position` on the board, its appearance controllers started.
+    // A copy of the tile template at `position` on the board; its appearance controllers start with the
+    // engine's next flush of starts.
     MahjongPiece* CopyTemplateAt(platform::Vec3 position);
     void SetHintPair(MahjongPiece* one, MahjongPiece* two);
 

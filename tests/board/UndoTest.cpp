@@ -132,7 +132,7 @@ TEST(Undo, ANewBoardADealAndAReshuffleForgetTheRemovedPairs) {
 
     take();
     ASSERT_EQ(board.ReshuffleRemainingTiles(), LayoutBoardManager::ReshuffleResult::Reshuffled);
-    EXPECT_FALSE(board.HasRemovedPairs()) << "the faces moved: the pairs taken before would not fit back";
+    EXPECT_FALSE(board.HasRemovedPairs()) << "undo starts afresh from the reshuffled board";
     EXPECT_EQ(board.MahjongPiecesCount(), 139);
 
     take();

@@ -97,7 +97,7 @@ platform::Ref<MenuFailed> BuildFailedPanel(platform::Engine& engine, const Scree
     handles.buttons.emplace_back(handles.reshuffle);
     platform::Text& noDeal =
         PanelLabel(card, "No Reshuffle", {0.07f, 0.55f}, {0.93f, 0.70f},
-                   "No deal of the tiles left could free a pair: start a new game to play on.", kCaptionColor,
+                   "No deal of the tiles left could free a pair: undo, or start a new game.", kCaptionColor,
                    false, 0.034f);
     card.Add<ReshuffleOffer>(ReshuffleOffer::Settings{.offer = handles.reshuffle->Owner(),
                                                       .noOffer = noDeal.Owner(),

@@ -129,8 +129,9 @@ std::string AboutText() {
            ".\n\n"
            "Mahjong solitaire: clear the board by removing free tiles in matching pairs. A tile is free when "
            "nothing lies on it. Seasons pair with the flower of the same number.\n\n"
-           "Hint shows a free pair. Re-deal shuffles the faces before your first move. Each level keeps your "
-           "three best results by time and by moves.\n\n"
+           "Pairs counts the free pairs you can take. Hint shows one. Undo puts your last pair back (the "
+           "clock and the moves count on). Re-deal shuffles the faces before your first move. Each level "
+           "keeps your three best results by time and by moves.\n\n"
            "Every picture, sound and piece of music in the game is made by the game itself.";
 }
 

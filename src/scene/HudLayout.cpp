@@ -103,6 +103,8 @@ HudLayout::Box HudLayout::Button(int index, int count) const {
     return Pixels(width_ - column_ + pad, top, width_ - pad, top + button);
 }
 
+// Text follows the height of a counter's cell (the bar's in portrait), but stays readable in a tiny window
+// and modest in a huge one.
 int HudLayout::CaptionSize(int counters) const {
     const float cell = landscape_ ? CellHeight(counters) : height_ * kBarShare;
     return std::clamp(static_cast<int>(cell * 0.24f), 9, 40);

@@ -19,6 +19,7 @@
 #include "scene/AdHub.hpp"
 #include "scene/GamePanels.hpp"
 #include "scene/Hud.hpp"
+#include "scene/KeyboardPlay.hpp"
 #include "scene/ScoreBoardPanel.hpp"
 #include "scene/TileLook.hpp"
 #include "ui/MusicListPlayer.hpp"
@@ -61,6 +62,7 @@ struct GameSceneOptions {
     std::function<void()> backToTitle;  // the title screen, from the pause menu
     bool developerKeys = false;         // F9 runs the score board's self-test (developer builds)
     float hintsDisplayDuration = 1.0f;
+    bool helpAtFirstStart = false;  // the help shows the first time a player opens the game screen
 };
 
 // Image offsets of each tile type in the face list: characters are the ten-thousand suit, bamboo the chain
@@ -85,6 +87,7 @@ struct GameSceneHandles {
     platform::Ref<ShowBannerAds> pauseBanner;
     platform::Ref<ShowInterstitialAds> breakPromotion;
     platform::Ref<ShowRewardBasedVideoAds> reshufflePromotion;
+    platform::Ref<KeyboardPlay> keyboard;
 };
 
 // The screen as it shows before the game scene is ready: the table and the empty HUD bars.

@@ -104,6 +104,15 @@ std::function<void()> ClickOf(const platform::Ref<platform::Button>& button) {
     };
 }
 
+// The z of the tile faces nearest the camera in either style (the top of the pyramid).
+float FrontmostFace() {
+    float front = 0;
+    for (const auto style :
+         {LayoutBoardManager::BoardTilingStyle::Flat, LayoutBoardManager::BoardTilingStyle::Pyramid})
+        for (const Vec3& slot : LayoutBoardManager::SlotPositions(style)) front = std::min(front, slot.z);
+    return front - kTileBody.z / 2;
+}
+
 // Playing by keys: the focus ring, Enter over the dialogs (the promotions first, as they show over the
 // panels) and the keys of the game's commands.
 platform::Ref<KeyboardPlay> BuildKeyboardPlay(platform::Engine& engine, const GameSceneHandles& handles,
@@ -122,8 +131,8 @@ platform::Ref<KeyboardPlay> BuildKeyboardPlay(platform::Engine& engine, const Ga
         .pauseMenu = handles.panels.pause,
         .help = help,
         .ring = BuildFocusRing(engine, kTileBody),
-        // On the tile's face, in front of the tiles of its layer and behind those of the layer above.
-        .ringLift = kTileBody.z / 2 + 0.01f,
+        .faceLift = kTileBody.z / 2,
+        .ringPlaneZ = FrontmostFace() - 0.5f,
         .dialogButtons = std::move(dialogButtons),
         .bindings =
             {

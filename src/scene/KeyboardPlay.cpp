@@ -181,16 +181,21 @@ void KeyboardPlay::PlaceRing() {
     platform::SceneObject* ring = settings_.ring.get();
     if (!ring) return;
     const MahjongPiece* tile = PlayInProgress() ? Focused() : nullptr;
-    if (!tile) {
+    const platform::Camera* camera = settings_.camera.get();
+    if (!tile || !camera) {
         if (ring->ActiveSelf()) ring->SetActive(false);
         return;
     }
-    const platform::Vec3 at = tile->Owner().WorldPosition() - platform::Vec3{0, 0, settings_.ringLift};
-    if (!ring->ActiveSelf() || !(at == ringAt_)) {
-        ring->SetWorldPosition(at);
-        ring->SetActive(true);
-        ringAt_ = at;
-    }
+    const platform::Vec3 face = tile->Owner().WorldPosition() - platform::Vec3{0, 0, settings_.faceLift};
+    if (ring->ActiveSelf() && face == ringFace_) return;
+    // Along the line from the camera to the face, shrunk by as much as it comes nearer: on the screen it
+    // lies exactly around the tile.
+    const platform::Vec3 eye = camera->Owner().WorldPosition();
+    const float share = (settings_.ringPlaneZ - eye.z) / (face.z - eye.z);
+    ring->SetWorldPosition(eye + (face - eye) * share);
+    ring->SetLocalScale({share, share, share});
+    ring->SetActive(true);
+    ringFace_ = face;
 }
 
 void KeyboardPlay::VisitLinks(platform::LinkVisitor& visit) {
@@ -207,7 +212,7 @@ void KeyboardPlay::VisitLinks(platform::LinkVisitor& visit) {
 platform::SceneObject& BuildFocusRing(platform::Engine& engine, platform::Vec3 tileSize) {
     // From the tile's outline outwards: dark, light, dark. Each band is four strips that do not overlap
     // (the top and bottom ones run the band's whole width), so the order they are drawn in does not matter.
-    constexpr float kDark = 0.05f, kLight = 0.09f;
+    constexpr float kDark = 0.10f, kLight = 0.16f;
     constexpr platform::Color kDarkColor{0.03f, 0.03f, 0.04f, 1}, kLightColor{1.0f, 0.90f, 0.45f, 1};
     struct Band {
         float width;

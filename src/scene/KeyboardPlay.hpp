@@ -44,9 +44,12 @@ public:
         platform::Ref<platform::Camera> camera{};
         platform::Ref<MenuBase> pauseMenu{};
         platform::Ref<MenuUserInterface> help{};
-        // The focus ring, placed `ringLift` in front of the focused tile's pivot (on its face).
+        // The focus ring, shown where the focused tile's face is seen (`faceLift` in front of its pivot) but
+        // drawn nearer the camera, at the plane z = `ringPlaneZ` in front of every tile, so no tile of a
+        // higher layer hides part of it.
         platform::Ref<platform::SceneObject> ring{};
-        float ringLift = 0.5f;
+        float faceLift = 0.5f;
+        float ringPlaneZ = -10;
         // The main buttons of the dialogs, the topmost first: Enter presses the first one that shows.
         std::vector<platform::Ref<platform::Button>> dialogButtons{};
         std::vector<Binding> bindings{};
@@ -93,7 +96,7 @@ private:
     platform::Ref<MahjongPiece> focus_;
     bool ringShown_ = false;
     platform::Vec2 lastPoint_{};  // where the ringed tile showed, for when it goes
-    platform::Vec3 ringAt_{};     // where the ring was last placed, so an unmoved ring is left alone
+    platform::Vec3 ringFace_{};  // the face the ring was last placed around, so an unmoved ring is left alone
 };
 
 // Builds the focus ring for tiles of `tileSize` (hidden): a light band between two dark ones around the

@@ -273,6 +273,26 @@ TEST(KeyboardPlay, KeysRestWhileThePauseMenuOrTheHelpIsShown) {
     }
 }
 
+// The pause menu's Help row shows the help over the menu, which stays open under it; Escape steps back
+// from the help to the menu and then to the game.
+TEST(KeyboardPlay, ThePauseMenusHelpRowShowsTheHelpAndEscapeStepsBackOneAtATime) {
+    Keys game;
+    game.Tap(Key::Escape);
+    ASSERT_TRUE(game.handles.panels.pause->IsShown());
+    for (const auto& button : game.handles.panels.buttons)
+        if (button && button->Owner().Name() == "Help") game.Press(*button);
+    EXPECT_TRUE(game.handles.panels.help->IsShown());
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0) << "game time stands still, as under the about text";
+    game.Frames(40);
+    game.Tap(Key::Escape);
+    EXPECT_FALSE(game.handles.panels.help->IsShown());
+    EXPECT_TRUE(game.handles.panels.pause->IsShown());
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 1);
+    game.Frames(40);
+    game.Tap(Key::Escape);
+    EXPECT_FALSE(game.handles.panels.pause->IsShown());
+}
+
 TEST(KeyboardPlay, ATouchHidesTheRingAndCtrlQQuits) {
     Keys game;
     game.Arrow(Direction::Up);

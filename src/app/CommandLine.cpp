@@ -60,7 +60,7 @@ std::string LevelNames() {
 }
 
 // The panels a screenshot can show.
-constexpr std::string_view kPanels[] = {"pause",  "about", "privacy", "qr",           "failed",
+constexpr std::string_view kPanels[] = {"pause",  "about", "privacy", "help",         "qr",      "failed",
                                         "scores", "title", "banner",  "interstitial", "rewarded"};
 
 std::string PanelChoices(const char* separator) {

@@ -27,8 +27,8 @@ struct CommandLine {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string screenshot;
-    // With --screenshot: the panel or promotion shown (pause, about, privacy, qr, failed, scores, title,
-    // banner, interstitial, rewarded).
+    // With --screenshot: the panel or promotion shown (pause, about, privacy, help, qr, failed, scores,
+    // title, banner, interstitial, rewarded).
     std::string panel;
     int frames = 0;
     bool untilLoaded = false;

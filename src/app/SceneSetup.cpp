@@ -25,6 +25,9 @@ scene::GameSceneOptions SceneOptionsFor(const CommandLine& options, const assets
     scene.music = made.sounds.music;
     scene.pictures = PicturesFor(made, scene.storeUrl);
     scene.promo = PromoFor(made);
+    // A player's first game in the window; not a demo, a picture or a measured run.
+    scene.helpAtFirstStart =
+        !options.headless && !options.autoplay && options.screenshot.empty() && options.timingLog.empty();
 #ifdef VERDEL_DEVELOPER_BUILD
     scene.developerKeys = true;
 #endif

@@ -301,6 +301,7 @@ void ShowPanel(platform::Engine& engine, const std::string& panel, const scene::
     if (panel == "about" && game.panels.pause) game.panels.pause->About();
     if (panel == "privacy" && game.panels.pause) game.panels.pause->Privacy();
     if (panel == "qr" && game.panels.qr) game.panels.qr->Show(true);
+    if (panel == "help" && game.panels.help) game.panels.help->ShowMenu(true);
 }
 
 // Frames on a virtual clock, so a screenshot shows the same board on every machine.

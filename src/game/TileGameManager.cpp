@@ -198,12 +198,20 @@ void TileGameManager::HandleTouch() {
     if (!camera) return;
     const auto hit = GetEngine().GetPhysics().Raycast(camera->ScreenPointToRay(touches.front().position));
     if (!hit || !hit->object) return;
-    MahjongPiece* tile = hit->object->Get<MahjongPiece>();
+    if (MahjongPiece* tile = hit->object->Get<MahjongPiece>()) TouchTile(*tile);
+}
+
+bool TileGameManager::TouchTile(MahjongPiece& tile) {
     LayoutBoardManager* board = settings_.layoutBoardManager.get();
-    if (!tile || !board->IsPieceAccessible(*tile)) return;
+    if (!board || !Enabled()) return false;
+    const BoardStatus status = board->BoardStatus();
+    if (status != BoardStatus::Loaded && status != BoardStatus::Playing) return false;
+    if (settings_.menuPaused->IsShown() || !board->IsPieceAccessible(tile)) return false;
     CleanUpHints();
-    AddCandidate(tile);
+    AddCandidate(&tile);
     if (settings_.btnRandomize) settings_.btnRandomize->SetInteractable(false);
+    UpdateCounters();
+    return true;
 }
 
 void TileGameManager::PlayOneShot(const platform::AudioClipPtr& clip) {

@@ -59,6 +59,11 @@ public:
     TileGameManager() = default;
     explicit TileGameManager(Settings settings) : settings_(std::move(settings)) {}
 
+    // Does what a touch on `tile` does: while the board is Loaded or Playing and the pause menu is hidden, a
+    // free tile is selected, deselected or compared with the selected one (and the counters show the
+    // result at once). False, with nothing changed, when the tile was not taken. The keyboard selects
+    // through here too, so keys and touches keep the same rules.
+    bool TouchTile(MahjongPiece& tile);
     // Highlights the current hint pair for hintsDisplayDuration seconds of real time.
     void ShowHints();
     // A new game: the music the player switched off stays off, the head picture changes, the counters reset

@@ -94,4 +94,14 @@ platform::Ref<AdSystem> BuildAdHub(platform::Engine& engine, const PromoPictures
     return hub.Add<AdSystem>();
 }
 
+std::vector<platform::Ref<platform::Button>> PromotionCloseButtons(const platform::Ref<AdSystem>& built) {
+    std::vector<platform::Ref<platform::Button>> buttons;
+    const AdSystem* hub = AdSystem::Instance() ? AdSystem::Instance() : built.get();
+    if (!hub) return buttons;
+    for (const char* path : {"Interstitial/Close", "Rewarded/Close"})
+        if (const SceneObject* button = hub->Owner().Find(path))
+            if (platform::Button* close = button->Get<platform::Button>()) buttons.emplace_back(*close);
+    return buttons;
+}
+
 }  // namespace verdel::scene

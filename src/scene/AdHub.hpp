@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/AdSystem.hpp"
+#include "platform/Button.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Texture.hpp"
@@ -29,5 +30,9 @@ inline constexpr const char* kStorePackageId = "com.verdel.mahjongtile";
 
 // Builds the hub with its views (call it inside a scene build). The hub is the live one if none lives yet.
 platform::Ref<AdSystem> BuildAdHub(platform::Engine& engine, const PromoPictures& pictures);
+
+// The buttons that close the full-screen promotion and take the rewarded one's reward, of the live hub (or of
+// `built`, this scene's, when none lives yet): what Enter presses while one of them shows.
+std::vector<platform::Ref<platform::Button>> PromotionCloseButtons(const platform::Ref<AdSystem>& built);
 
 }  // namespace verdel::scene

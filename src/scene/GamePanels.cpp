@@ -32,20 +32,21 @@ platform::Ref<platform::Image> IconOf(const platform::Button& button) {
 }
 
 // A row of the pause menu's list of buttons.
-Vec2 RowMin(int row) { return {0.1f, 0.245f + row * 0.084f}; }
-Vec2 RowMax(int row) { return {0.9f, 0.245f + row * 0.084f + 0.07f}; }
+constexpr float kFirstRow = 0.235f, kRowStep = 0.0755f, kRowHeight = 0.064f;
+Vec2 RowMin(int row) { return {0.1f, kFirstRow + row * kRowStep}; }
+Vec2 RowMax(int row) { return {0.9f, kFirstRow + row * kRowStep + kRowHeight}; }
 
 // A text panel made from a template: a shade over the whole screen, a card with the title, the text and an
 // OK button that closes it. Copies of it are what the pause menu shows.
 MenuAbout& TextPanelTemplate(platform::Engine& engine, const char* name, const std::string& title,
-                             const std::string& text) {
+                             const std::string& text, float textShare = 0.032f) {
     SceneObject& root = FullScreen(engine.CreateTemplate(name));
     root.Add<platform::Image>(platform::Image::Settings{.sprite = {}, .color = kShade, .takesTouches = true});
     SceneObject& card = Panel(root, "Card", {0.06f, 0.08f}, {0.94f, 0.92f}, kCardColor);
     platform::Text& titleLabel =
         PanelLabel(card, "Title", {0.06f, 0.02f}, {0.94f, 0.10f}, {}, kValueColor, true, 0.05f);
     platform::Text& content = PanelLabel(card, "Content", {0.07f, 0.12f}, {0.93f, 0.86f}, {}, kValueColor,
-                                         false, 0.032f, platform::HorizontalAlign::Left);
+                                         false, textShare, platform::HorizontalAlign::Left);
     content.SetAlignment({platform::HorizontalAlign::Left, platform::VerticalAlign::Top});
     platform::Button& ok = PanelButton(card, "OK", {0.3f, 0.885f}, {0.7f, 0.965f}, {}, {});
     platform::Text& okLabel = PanelLabel(ok.Owner(), "Label", {0, 0}, {1, 1}, {}, kValueColor, true, 0.04f);
@@ -144,6 +145,23 @@ std::string PrivacyText() {
            "you. A store link opens only when you choose it, in your own web browser.";
 }
 
+std::string HelpText() {
+    return "Clear the board by removing tiles in matching pairs. Only free tiles can be taken: a tile is "
+           "free when nothing lies on it; the tiles at its sides do not matter. Each season pairs with the "
+           "flower of the same number.\n\n"
+           "Hint shows a free pair for a moment. Re-deal shuffles the faces before your first move. Undo "
+           "takes back your last move.\n\n"
+           "Keys\n"
+           "Arrows: move the ring over the free tiles\n"
+           "Enter or Space: take the ringed tile; on a panel, press its main button\n"
+           "H: hint\n"
+           "U or Ctrl+Z: undo\n"
+           "N: new game, once a game is over\n"
+           "Esc: pause menu\n"
+           "Ctrl+Q: quit\n"
+           "F1: this help (Enter or Esc closes it)";
+}
+
 GamePanelHandles BuildGamePanels(platform::Engine& engine, const ScreenPictures& pictures,
                                  const platform::Ref<MusicListPlayer>& music, const std::string& storeUrl,
                                  const PanelCommands& commands, const platform::Ref<ShowBannerAds>& banner) {
@@ -153,6 +171,10 @@ GamePanelHandles BuildGamePanels(platform::Engine& engine, const ScreenPictures&
     handles.privacyTemplate = TextPanelTemplate(engine, "Privacy Panel", "Privacy", PrivacyText());
 
     SceneObject& root = FullScreen(engine.CreateObject("Pause Menu"));
+    // The help is made after the pause menu's own object, so it shows over the menu's card (the menu's
+    // Help row), and it is a panel of the scene from the start: the keys and the first start show it too.
+    handles.help =
+        engine.Instantiate(TextPanelTemplate(engine, "Help Panel", "How to play", HelpText(), 0.029f));
     SceneObject& card = Panel(root, "Card", {0.07f, 0.07f}, {0.93f, 0.93f}, kCardColor);
     PanelLabel(card, "Title", {0.05f, 0.01f}, {0.95f, 0.08f}, "Paused", kValueColor, true, 0.06f);
     platform::Text& version =
@@ -183,6 +205,7 @@ GamePanelHandles BuildGamePanels(platform::Engine& engine, const ScreenPictures&
              if (*menu) (*menu)->Show(false);
          }},
         {"New game", commands.newGame},
+        {"Help", call(&MenuPaused::Help)},
         {"About", call(&MenuPaused::About)},
         {"Privacy", call(&MenuPaused::Privacy)},
         {"QR code",
@@ -208,6 +231,7 @@ GamePanelHandles BuildGamePanels(platform::Engine& engine, const ScreenPictures&
         .urlStore = storeUrl,
         .musicListPlayer = music,
         .bannerGamePause = banner,
+        .menuHelp = handles.help,
     });
     *menu = handles.pause;
     card.SetActive(false);

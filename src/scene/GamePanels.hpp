@@ -1,5 +1,6 @@
 // The panels of the game screen besides the score board: the pause menu with its switches, links and the
-// about and privacy texts, the QR-code panel and the failed panel. Each is hidden until the game shows it.
+// about and privacy texts, the help, the QR-code panel and the failed panel. Each is hidden until the game
+// shows it.
 #pragma once
 
 #include <functional>
@@ -41,6 +42,7 @@ struct GamePanelHandles {
     platform::Ref<MenuBase> qr;
     platform::Ref<MenuFailed> failed;
     platform::Ref<MenuAbout> aboutTemplate, privacyTemplate;
+    platform::Ref<MenuAbout> help;  // how to play: the pause menu's Help, F1 and the first start show it
     platform::Ref<platform::Button> newGame;               // the failed panel's
     platform::Ref<platform::Button> reshuffle;             // the failed panel's offer
     platform::Ref<platform::Button> undo;                  // the failed panel's
@@ -50,6 +52,7 @@ struct GamePanelHandles {
 // The about and privacy texts, as the panels show them.
 std::string AboutText();
 std::string PrivacyText();
+std::string HelpText();
 
 // Builds the panels, hidden. The store link of the pause menu is `storeUrl`; its QR code is pictures.qrCode.
 // `banner` is the pause menu's game-pause banner placement (may be absent).

@@ -13,6 +13,7 @@
 #include "presentation/RandomizedTexture.hpp"
 #include "scene/AdHub.hpp"
 #include "scene/DeveloperKeys.hpp"
+#include "scene/FirstStartHelp.hpp"
 #include "scene/ScreenFitter.hpp"
 #include "scene/Widgets.hpp"
 
@@ -94,6 +95,59 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
         .gradeImageOffset = FaceOffsets::Grade,
         .seasonImageOffset = FaceOffsets::Season,
         .flowerImageOffset = FaceOffsets::Flower,
+    });
+}
+
+// What a key that stands for a button does: what a click on it does, while it can be clicked.
+std::function<void()> ClickOf(const platform::Ref<platform::Button>& button) {
+    return [button] {
+        if (button) button->Click();
+    };
+}
+
+// The z of the tile faces nearest the camera in either style (the top of the pyramid).
+float FrontmostFace() {
+    float front = 0;
+    for (const auto style :
+         {LayoutBoardManager::BoardTilingStyle::Flat, LayoutBoardManager::BoardTilingStyle::Pyramid})
+        for (const Vec3& slot : LayoutBoardManager::SlotPositions(style)) front = std::min(front, slot.z);
+    return front - kTileBody.z / 2;
+}
+
+// Playing by keys: the focus ring, Enter over the dialogs (the promotions first, as they show over the
+// panels) and the keys of the game's commands.
+platform::Ref<KeyboardPlay> BuildKeyboardPlay(platform::Engine& engine, const GameSceneHandles& handles,
+                                              const PanelCommands& commands, bool helpAtFirstStart) {
+    using platform::Key;
+    std::vector<platform::Ref<platform::Button>> dialogButtons = PromotionCloseButtons(handles.ads);
+    dialogButtons.push_back(handles.scores.newGame);
+    dialogButtons.push_back(handles.panels.newGame);
+    const platform::Ref<MenuAbout> help = handles.panels.help;
+    SceneObject& keys = engine.CreateObject("Keys");
+    if (helpAtFirstStart) keys.Add<FirstStartHelp>(FirstStartHelp::Settings{.help = help});
+    return keys.Add<KeyboardPlay>(KeyboardPlay::Settings{
+        .game = handles.game,
+        .board = handles.board,
+        .camera = handles.camera,
+        .pauseMenu = handles.panels.pause,
+        .help = help,
+        .ring = BuildFocusRing(engine, kTileBody),
+        .faceLift = kTileBody.z / 2,
+        .ringPlaneZ = FrontmostFace() - 0.5f,
+        .dialogButtons = std::move(dialogButtons),
+        .bindings =
+            {
+                {.key = Key::H, .action = ClickOf(handles.hud.hint)},
+                {.key = Key::U, .action = ClickOf(handles.hud.undo)},
+                {.key = Key::Z, .ctrl = true, .action = ClickOf(handles.hud.undo)},
+                {.key = Key::N, .action = ClickOf(handles.hud.newGame)},
+                {.key = Key::Q, .ctrl = true, .action = commands.quit},
+                {.key = Key::F1,
+                 .action =
+                     [help] {
+                         if (help) help->ShowMenu(true);
+                     }},
+            },
     });
 }
 
@@ -305,6 +359,7 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
     handles.hud.pause->OnClick().Add([game = handles.game] {
         if (game) game->ShowPauseMenu();
     });
+    handles.keyboard = BuildKeyboardPlay(engine, handles, commands, options.helpAtFirstStart);
     cameraObject.Add<ScreenFitter>(ScreenFitter::Settings{.camera = camera,
                                                           .board = handles.board,
                                                           .head = head ? &head->Owner() : nullptr,

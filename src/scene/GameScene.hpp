@@ -20,6 +20,7 @@
 #include "scene/GamePanels.hpp"
 #include "scene/Hud.hpp"
 #include "scene/HudLayout.hpp"
+#include "scene/KeyboardPlay.hpp"
 #include "scene/ScoreBoardPanel.hpp"
 #include "scene/TileLook.hpp"
 #include "ui/MusicListPlayer.hpp"
@@ -64,6 +65,7 @@ struct GameSceneOptions {
     std::function<void()> backToTitle;  // the title screen, from the pause menu
     bool developerKeys = false;         // F9 runs the score board's self-test (developer builds)
     float hintsDisplayDuration = 1.0f;
+    bool helpAtFirstStart = false;  // the help shows the first time a player opens the game screen
 };
 
 // Image offsets of each tile type in the face list: characters are the ten-thousand suit, bamboo the chain
@@ -88,6 +90,7 @@ struct GameSceneHandles {
     platform::Ref<ShowBannerAds> pauseBanner;
     platform::Ref<ShowInterstitialAds> breakPromotion;
     platform::Ref<ShowRewardBasedVideoAds> reshufflePromotion;
+    platform::Ref<KeyboardPlay> keyboard;
 };
 
 // The screen as it shows before the game scene is ready: the table and the empty HUD bars.

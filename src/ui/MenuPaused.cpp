@@ -49,7 +49,8 @@ void MenuPaused::Show(bool shown) {
 
 bool MenuPaused::SubPanelShown() const {
     const auto shown = [](const auto& panel) { return panel && panel->IsShown(); };
-    return shown(menuAbout_) || shown(menuPrivacyPolicy_) || shown(settings_.pnlQRCode);
+    return shown(menuAbout_) || shown(menuPrivacyPolicy_) || shown(settings_.pnlQRCode) ||
+           shown(settings_.menuHelp);
 }
 
 void MenuPaused::CheckIconImages() {
@@ -80,6 +81,10 @@ void MenuPaused::ToggleAllSound() {
 
 void MenuPaused::About() { ShowFromTemplate(settings_.menuAboutTemplate, menuAbout_); }
 
+void MenuPaused::Help() {
+    if (settings_.menuHelp) settings_.menuHelp->ShowMenu(true);
+}
+
 void MenuPaused::Privacy() { ShowFromTemplate(settings_.menuPrivacyPolicyTemplate, menuPrivacyPolicy_); }
 
 void MenuPaused::ShowFromTemplate(const platform::Ref<MenuAbout>& source, platform::Ref<MenuAbout>& panel) {
@@ -100,6 +105,7 @@ void MenuPaused::VisitLinks(platform::LinkVisitor& visit) {
     visit(settings_.menuPrivacyPolicyTemplate);
     visit(settings_.musicListPlayer);
     visit(settings_.bannerGamePause);
+    visit(settings_.menuHelp);
     visit(menuAbout_);
     visit(menuPrivacyPolicy_);
 }

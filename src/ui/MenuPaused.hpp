@@ -1,7 +1,7 @@
 // The pause menu: the music and sound switches with their icons, the version line, the store link, the about
-// and privacy panels (copied from their templates on first use) and the QR-code panel. Requests to show or
-// hide it are accepted at most once per `toggleShowDelay` seconds of real time, and it stays open while one
-// of its sub-panels is shown; holding the back key while it is open closes it.
+// and privacy panels (copied from their templates on first use), the help and the QR-code panel. Requests to
+// show or hide it are accepted at most once per `toggleShowDelay` seconds of real time, and it stays open
+// while one of its sub-panels is shown; holding the back key while it is open closes it.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "platform/Text.hpp"
 #include "ui/MenuAbout.hpp"
 #include "ui/MenuBase.hpp"
+#include "ui/MenuUserInterface.hpp"
 #include "ui/MusicListPlayer.hpp"
 
 namespace verdel {
@@ -33,6 +34,9 @@ public:
         std::string urlStore = "market://details?id=" + storePackageId;
         platform::Ref<MusicListPlayer> musicListPlayer{};
         platform::Ref<ShowBannerAds> bannerGamePause{};  // shown while the menu is, taken down as it hides
+        // How to play; a panel of its own that the keyboard and the first start show too. The menu stays
+        // open while it shows, as with the about and privacy panels.
+        platform::Ref<MenuUserInterface> menuHelp{};
     };
     MenuPaused() = default;
     // The base part goes to MenuBase, which alone keeps the panel link.
@@ -52,6 +56,7 @@ public:
     void ToggleAllSound();
     void Privacy();
     void About();
+    void Help();
 
     void VisitLinks(platform::LinkVisitor& visit) override;
 

@@ -119,7 +119,7 @@ TEST(CommandLine, BadArgumentsGiveOnePlainLineAndExitTwo) {
         {"--level 104 --headless", "--level is 101 or 102 or 103, not \"104\""},
         {"--level pyramid --headless", "--level is 101 or 102 or 103"},
         {"--screenshot " + shot + " --panel menu",
-         "--panel is one of pause, about, privacy, qr, failed, scores, title, banner, interstitial, "
+         "--panel is one of pause, about, privacy, help, qr, failed, scores, title, banner, interstitial, "
          "rewarded"},
         {"--panel pause", "--panel only works with --screenshot"},
         {"--print-scores --autoplay", "--print-scores only prints the score tables, so --autoplay"},

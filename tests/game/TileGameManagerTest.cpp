@@ -322,6 +322,34 @@ TEST(TileGameManager, StrayTouchesAreIgnoredSafely) {
 
 // The back key, held, asks the pause menu to show in every frame; the menu's own delay lets it toggle at most
 // once per half second of real time. While it shows, touches on the board do nothing and the clock runs on.
+// The entry the keyboard selects through keeps a touch's rules: a free tile, of a board in play, while the
+// pause menu is hidden; and the counters show the move at once, as after a touch.
+TEST(TileGameManager, TouchTileTakesOnlyWhatATouchWouldTake) {
+    PlayFixture game;
+    MahjongPiece* covered = game.CoveredTile();
+    const auto [one, two] = game.FreePair(false);
+    ASSERT_TRUE(covered && one && two);
+    EXPECT_FALSE(game.Game().TouchTile(*covered));
+    EXPECT_EQ(covered->GetStatus(), Status::Normal);
+
+    game.Frames(40);
+    game.Game().ShowPauseMenu();
+    game.Frames(40);
+    EXPECT_FALSE(game.Game().TouchTile(*one)) << "not while the pause menu shows";
+    game.pause->Show(false);
+    game.Frames(1);
+
+    EXPECT_TRUE(game.Game().TouchTile(*one));
+    EXPECT_EQ(one->GetStatus(), Status::Highlight);
+    EXPECT_EQ(game.Board().BoardStatus(), BoardStatus::Playing);
+    EXPECT_EQ(game.Moves(), "1") << "in the same frame";
+    EXPECT_FALSE(game.redeal->IsInteractable());
+
+    game.Board().SetBoardStatus(BoardStatus::Deadlocked);
+    EXPECT_FALSE(game.Game().TouchTile(*two)) << "not once the game has ended";
+    EXPECT_EQ(two->GetStatus(), Status::Normal);
+}
+
 TEST(TileGameManager, TheBackKeyOpensThePauseMenuWhichHoldsOffTouchesWhileTheClockRunsOn) {
     PlayFixture game;
     game.Frames(40);  // past the delay the start's hide request began

@@ -43,22 +43,12 @@ struct Promotions : testing::SceneFixture {
     }
     // Leaves `keep` tiles: a matching pair and two tiles that match neither, so removing the pair is stuck.
     void PlayIntoADeadlock() {
-        const auto tiles = Tiles();
-        MahjongPiece *one = nullptr, *two = nullptr, *odd = nullptr, *other = nullptr;
-        for (MahjongPiece* a : tiles)
-            for (MahjongPiece* b : tiles)
-                if (!one && a != b && a->CheckMatching(*b)) one = a, two = b;
-        for (MahjongPiece* t : tiles)
-            if (!odd && t != one && t != two && !t->CheckMatching(*one)) odd = t;
-        for (MahjongPiece* t : tiles)
-            if (!other && t != one && t != two && t != odd && !t->CheckMatching(*one) &&
-                !t->CheckMatching(*odd))
-                other = t;
-        ASSERT_TRUE(one && two && odd && other);
-        KeepOnly([&](const MahjongPiece& t) { return &t == one || &t == two || &t == odd || &t == other; });
-        Touch(*one);
+        const testing::StuckFour four = testing::FindStuckFour(Tiles());
+        ASSERT_TRUE(four.Found());
+        KeepOnly([&](const MahjongPiece& t) { return four.Holds(t); });
+        Touch(*four.one);
         Release();
-        Touch(*two);
+        Touch(*four.two);
         Frames(2);
         ASSERT_EQ(Board().BoardStatus(), BoardStatus::Deadlocked);
     }

@@ -49,6 +49,32 @@ inline platform::AudioClipPtr NamedClip(std::string name, double seconds = 0.01)
     return clip;
 }
 
+// Four tiles of a laid board for one that sticks once a pair is gone: a matching pair (`one`, `two`) and two
+// tiles that match neither it nor each other. Absent members when the board has no such four.
+struct StuckFour {
+    MahjongPiece *one = nullptr, *two = nullptr, *odd = nullptr, *other = nullptr;
+    bool Found() const { return one && two && odd && other; }
+    bool Holds(const MahjongPiece& tile) const {
+        return &tile == one || &tile == two || &tile == odd || &tile == other;
+    }
+};
+
+inline StuckFour FindStuckFour(const std::vector<MahjongPiece*>& tiles) {
+    StuckFour four;
+    for (MahjongPiece* a : tiles)
+        for (MahjongPiece* b : tiles)
+            if (!four.one && a != b && a->CheckMatching(*b)) four.one = a, four.two = b;
+    if (!four.one) return four;
+    for (MahjongPiece* t : tiles)
+        if (!four.odd && t != four.one && t != four.two && !t->CheckMatching(*four.one)) four.odd = t;
+    if (!four.odd) return four;
+    for (MahjongPiece* t : tiles)
+        if (!four.other && t != four.one && t != four.two && t != four.odd && !t->CheckMatching(*four.one) &&
+            !t->CheckMatching(*four.odd))
+            four.other = t;
+    return four;
+}
+
 // A tile of a small board made from a laid one: where it lies (in the board's space) and the face it shows.
 struct PlacedTile {
     platform::Vec3 position;

@@ -137,8 +137,9 @@ std::string AboutText() {
 }
 
 std::string PrivacyText() {
-    return "The game keeps two things, on this computer only: your sound and music switches, and your best "
-           "results for each level (time, moves, and the date and time of the game).\n\n"
+    return "The game keeps three things, on this computer only: your sound and music switches, whether you "
+           "have seen the help, and your best results for each level (time, moves, and the date and time "
+           "of the game).\n\n"
            "They are in the file preferences.sqlite in your data folder: $XDG_DATA_HOME/verdel-mahjong, else "
            "~/.local/share/verdel-mahjong. Delete that file and the game forgets them.\n\n"
            "Nothing leaves your computer: the game makes no network connections and collects nothing about "
@@ -149,8 +150,10 @@ std::string HelpText() {
     return "Clear the board by removing tiles in matching pairs. Only free tiles can be taken: a tile is "
            "free when nothing lies on it; the tiles at its sides do not matter. Each season pairs with the "
            "flower of the same number.\n\n"
-           "Hint shows a free pair for a moment. Re-deal shuffles the faces before your first move. Undo "
-           "takes back your last move.\n\n"
+           "Pairs counts the free pairs you can take. Hint shows one for a moment. Re-deal shuffles the "
+           "faces "
+           "before your first move. Undo puts your last pair back, again and again back to the deal (the "
+           "clock and the moves count on).\n\n"
            "Keys\n"
            "Arrows: move the ring over the free tiles\n"
            "Enter or Space: take the ringed tile; on a panel, press its main button\n"

@@ -13,6 +13,7 @@
 #include "scene/AdHub.hpp"
 #include "scene/DeveloperKeys.hpp"
 #include "scene/ScreenFitter.hpp"
+#include "scene/TileFeedback.hpp"
 #include "scene/Widgets.hpp"
 
 namespace verdel::scene {
@@ -33,17 +34,27 @@ Material ColoredMaterial(const char* name, Color color, bool emission = false) {
     return material;
 }
 
-// The tile template: the body (base), the face plate, the highlight frame and the face picture.
+// The tile template: the body (a bone-white back and a dark front, the base, whose glow tells the layer),
+// the face plate, the highlight frame, the face picture and the veil for the board's cues.
 MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions& options) {
     SceneObject& tile = engine.CreateTemplate("Tile");
     tile.Add<platform::BoxCollider>(platform::BoxCollider::Settings{.center = {}, .size = kTileBody});
 
-    SceneObject& base = tile.CreateChild("Base");
-    base.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Box,
-                                          .size = kTileBody,
-                                          .material = ColoredMaterial("TileBase", options.look.base[0])});
-    // The face side is the one towards the camera (negative z); the layers above are on that side too.
+    // The face side is the one towards the camera (negative z); the layers above are on that side too. The
+    // back comes first: of two boxes of one tile, the one drawn later covers the other.
     const float front = -kTileBody.z / 2;
+    const float backDepth = kTileBody.z - kTileFrontDepth;
+    SceneObject& back = tile.CreateChild("Back");
+    back.SetLocalPosition({0, 0, front + kTileFrontDepth + backDepth / 2});
+    back.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Box,
+                                          .size = {kTileBody.x, kTileBody.y, backDepth},
+                                          .material = ColoredMaterial("TileBack", options.look.back[0])});
+    SceneObject& base = tile.CreateChild("Base");
+    base.SetLocalPosition({0, 0, front + kTileFrontDepth / 2});
+    base.Add<Renderer>(
+        Renderer::Settings{.shape = MeshShape::Box,
+                           .size = {kTileBody.x, kTileBody.y, kTileFrontDepth},
+                           .material = ColoredMaterial("TileBase", options.look.base[0], true)});
     SceneObject& frame = tile.CreateChild("Frame");
     frame.SetLocalPosition({0, 0, front - 0.004f});
     frame.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
@@ -65,11 +76,22 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
                                                                              .textureObjectPath = {},
                                                                              .textureImages = options.faces,
                                                                              .loopAround = false});
+    // Clear until a cue shows (TileFeedback): over the whole front, in front of the picture.
+    SceneObject& veil = tile.CreateChild("Veil");
+    veil.SetLocalPosition({0, 0, front - 0.016f});
+    veil.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
+                                          .size = {kTileBody.x, kTileBody.y, 0},
+                                          .material = ColoredMaterial("TileVeil", {0, 0, 0, 0})});
 
     auto& baseColors =
         tile.Add<AssignColorController>(AssignColorController::Settings{.materialObject = {},
                                                                         .materialObjectPath = "Base",
                                                                         .colors = options.look.base,
+                                                                        .emissionColors = {}});
+    auto& backColors =
+        tile.Add<AssignColorController>(AssignColorController::Settings{.materialObject = {},
+                                                                        .materialObjectPath = "Back",
+                                                                        .colors = options.look.back,
                                                                         .emissionColors = {}});
     auto& faceColors = tile.Add<AssignColorController>(
         AssignColorController::Settings{.materialObject = {},
@@ -84,7 +106,7 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
 
     return tile.Add<MahjongPiece>(MahjongPiece::Settings{
         .faceColorControllers = {faceColors, frameColors},
-        .baseColorControllers = {baseColors},
+        .baseColorControllers = {baseColors, backColors},
         .faceEngraving = engraving,
         .baseEngraving = {},
         .tenThousandImageOffset = FaceOffsets::TenThousand,
@@ -264,6 +286,7 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         .menuPaused = handles.panels.pause,
     });
     *game = handles.game;
+    controller.Add<TileFeedback>(TileFeedback::Settings{.board = handles.board, .game = handles.game});
     if (options.developerKeys)
         controller.Add<DeveloperKeys>(DeveloperKeys::Settings{.scoreBoard = handles.scores.manager});
     // Closing the window quits the way the game's own Quit does (the screen's sleep goes back to the system).

@@ -44,6 +44,16 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
     // back comes first: of two boxes of one tile, the one drawn later covers the other.
     const float front = -kTileBody.z / 2;
     const float backDepth = kTileBody.z - kTileFrontDepth;
+    // The shadow the tile casts, away from the light, on what lies under it: the tiles of the layer below
+    // or the table. It takes its own place in the drawing order, over that layer and under this one.
+    SceneObject& shadow = tile.CreateChild("Shadow");
+    shadow.SetLocalPosition(
+        {kShadowOffset.x, kShadowOffset.y, -front + (LayoutBoardManager::kLayerStep - kTileBody.z) - 0.01f});
+    shadow.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
+                                            .size = {kTileBody.x, kTileBody.y, 0},
+                                            .material = ColoredMaterial("TileShadow", options.look.shadow),
+                                            .visible = true,
+                                            .ownDepth = true});
     SceneObject& back = tile.CreateChild("Back");
     back.SetLocalPosition({0, 0, front + kTileFrontDepth + backDepth / 2});
     back.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Box,
@@ -60,6 +70,12 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
     frame.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
                                            .size = {kTileBody.x, kTileBody.y, 0},
                                            .material = ColoredMaterial("TileFrame", options.look.frame[0])});
+    // Clear until the pointer is over the tile (TileFeedback): the face plate hides all of it but the rim.
+    SceneObject& rim = tile.CreateChild("Rim");
+    rim.SetLocalPosition({0, 0, front - 0.006f});
+    rim.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
+                                         .size = {kTileBody.x, kTileBody.y, 0},
+                                         .material = ColoredMaterial("TileRim", {0, 0, 0, 0})});
     SceneObject& face = tile.CreateChild("Face");
     face.SetLocalPosition({0, 0, front - 0.008f});
     face.Add<Renderer>(

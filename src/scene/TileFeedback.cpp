@@ -1,6 +1,7 @@
 #include "TileFeedback.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -32,22 +33,19 @@ Color WithAlpha(Color color, float alpha) {
     return color;
 }
 
-// Copies the renderers of `from`'s subtree (but `skip`'s) onto a tree of new objects under `to`, noting
-// each copy and its colour in `parts`.
-void CopyPicture(const SceneObject& from, SceneObject& to, const SceneObject* skip,
+// Copies the renderers of `from`'s subtree (but those of the cues, `skip`) onto a tree of new objects under
+// `to`, noting each copy and its colour.
+void CopyPicture(const SceneObject& from, SceneObject& to, const std::array<const SceneObject*, 2>& skip,
                  std::vector<platform::Ref<Renderer>>& renderers, std::vector<Color>& colors) {
     for (std::size_t i = 0; i < from.ChildCount(); ++i) {
         const SceneObject& child = from.Child(i);
-        if (&child == skip || !child.ActiveSelf()) continue;
+        if (std::find(skip.begin(), skip.end(), &child) != skip.end() || !child.ActiveSelf()) continue;
         SceneObject& copy = to.CreateChild(child.Name());
         copy.SetLocalPosition(child.LocalPosition());
         copy.SetLocalRotation(child.LocalRotation());
         copy.SetLocalScale(child.LocalScale());
         if (const Renderer* renderer = child.Get<Renderer>(); renderer && renderer->Enabled()) {
-            Renderer& drawn = copy.Add<Renderer>(Renderer::Settings{.shape = renderer->Shape(),
-                                                                    .size = renderer->Size(),
-                                                                    .material = renderer->GetMaterial(),
-                                                                    .visible = renderer->Visible()});
+            Renderer& drawn = copy.Add<Renderer>(renderer->GetSettings());
             renderers.emplace_back(drawn);
             colors.push_back(drawn.GetMaterial().GetColor("_Color"));
         }
@@ -74,8 +72,7 @@ void TileFeedback::OnDestroyed() {
 void TileFeedback::OnFrame() {
     const double now = GetEngine().GetTime().RealTimeSinceStartup();
     ShadeLayers();
-    hovered_ = FindHovered();
-    if (hovered_) GetEngine().GetApplication().RequestCursor(platform::Cursor::Hand);
+    ShowHover(FindHovered());
     ShowVeils(now);
     FadeLeaving(now);
 }
@@ -128,9 +125,21 @@ MahjongPiece* TileFeedback::FindHovered() {
     return tile;
 }
 
-Renderer* TileFeedback::VeilRenderer(const MahjongPiece& tile) const {
-    const SceneObject* veil = tile.Owner().Find(settings_.veilPath);
-    return veil ? veil->Get<Renderer>() : nullptr;
+void TileFeedback::ShowHover(MahjongPiece* tile) {
+    if (tile) GetEngine().GetApplication().RequestCursor(platform::Cursor::Hand);
+    if (tile == hovered_.get()) return;
+    if (MahjongPiece* old = hovered_.get())
+        if (Renderer* rim = PartRenderer(*old, settings_.rimPath))
+            SetColorIfChanged(rim->GetMaterial(), "_Color", kClear);
+    hovered_ = tile;
+    if (tile)
+        if (Renderer* rim = PartRenderer(*tile, settings_.rimPath))
+            SetColorIfChanged(rim->GetMaterial(), "_Color", settings_.hoverRim);
+}
+
+Renderer* TileFeedback::PartRenderer(const MahjongPiece& tile, const std::string& path) const {
+    const SceneObject* part = tile.Owner().Find(path);
+    return part ? part->Get<Renderer>() : nullptr;
 }
 
 Color TileFeedback::VeilOf(const MahjongPiece& tile, double now) const {
@@ -146,7 +155,6 @@ Color TileFeedback::VeilOf(const MahjongPiece& tile, double now) const {
         const float share = settings_.hintLowShare + (1 - settings_.hintLowShare) * wave;
         return WithAlpha(settings_.hintVeil, settings_.hintVeil.a * share);
     }
-    if (&tile == hovered_.get()) return settings_.hoverVeil;
     return kClear;
 }
 
@@ -165,13 +173,13 @@ void TileFeedback::ShowVeils(double now) {
     });
     std::vector<platform::Ref<MahjongPiece>> shown = std::move(veiled_);
     for (const Flash& flash : flashes_) shown.push_back(flash.tile);
-    for (MahjongPiece* tile : {hintOne_.get(), hintTwo_.get(), hovered_.get()})
+    for (MahjongPiece* tile : {hintOne_.get(), hintTwo_.get()})
         if (tile) shown.emplace_back(*tile);
     veiled_.clear();
     for (const platform::Ref<MahjongPiece>& ref : shown) {
         MahjongPiece* tile = ref.get();
         if (!tile || std::find(veiled_.begin(), veiled_.end(), tile) != veiled_.end()) continue;
-        Renderer* veil = VeilRenderer(*tile);
+        Renderer* veil = PartRenderer(*tile, settings_.veilPath);
         if (!veil) continue;
         const Color color = VeilOf(*tile, now);
         SetColorIfChanged(veil->GetMaterial(), "_Color", color);
@@ -186,7 +194,8 @@ void TileFeedback::LeaveAsCopy(const MahjongPiece& tile, double now) {
     copy.SetLocalRotation(original.WorldRotation());
     copy.SetLocalScale(original.WorldScale());
     Leaving leaving{copy, original.WorldScale(), {}, {}, now};
-    CopyPicture(original, copy, original.Find(settings_.veilPath), leaving.renderers, leaving.colors);
+    CopyPicture(original, copy, {original.Find(settings_.veilPath), original.Find(settings_.rimPath)},
+                leaving.renderers, leaving.colors);
     leaving_.push_back(std::move(leaving));
 }
 

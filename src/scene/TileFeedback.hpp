@@ -26,20 +26,23 @@ public:
     struct Settings {
         platform::Ref<LayoutBoardManager> board{};
         platform::Ref<TileGameManager> game{};
-        // The parts of a tile the cues use, by path from the tile: a quad in front of everything on its
-        // face, clear unless a cue shows, and the body box whose glow tells the layer.
+        // The parts of a tile the cues use, by path from the tile, the quads clear unless a cue shows: a
+        // quad in front of everything on its face, one that only the rim around the face plate shows of,
+        // and the body box whose glow tells the layer.
         std::string veilPath = "Veil";
+        std::string rimPath = "Rim";
         std::string bodyPath = "Base";
         // Glow added to the body for each layer above the bottom one.
         float layerLift = 0.05f;
-        platform::Color hoverVeil{1, 1, 0.92f, 0.2f};
+        // The rim of the tile under the pointer lights up, and its face stays as it is.
+        platform::Color hoverRim{0.9f, 0.97f, 0.93f, 0.62f};
         // At its start; it fades out over mismatchSeconds.
         platform::Color mismatchVeil{0.5f, 0.02f, 0.02f, 0.62f};
         float mismatchSeconds = 0.45f;
         // At the pulse's height; at its low point the veil keeps hintLowShare of that opacity, so a hinted
         // tile never looks like a plain selected one.
-        platform::Color hintVeil{1, 0.98f, 0.86f, 0.62f};
-        float hintLowShare = 0.35f;
+        platform::Color hintVeil{1, 1, 0.94f, 0.5f};
+        float hintLowShare = 0.5f;
         float hintPeriod = 0.8f;
         float leaveSeconds = 0.3f;
         float leaveScale = 0.55f;  // the leaving copy's size at the end, as a share of the tile's
@@ -88,9 +91,10 @@ private:
     void PairCompared(MahjongPiece& one, MahjongPiece& two, bool matched);
     void ShadeLayers();
     MahjongPiece* FindHovered();
+    void ShowHover(MahjongPiece* tile);
     void ShowVeils(double now);
     platform::Color VeilOf(const MahjongPiece& tile, double now) const;
-    platform::Renderer* VeilRenderer(const MahjongPiece& tile) const;
+    platform::Renderer* PartRenderer(const MahjongPiece& tile, const std::string& path) const;
     void LeaveAsCopy(const MahjongPiece& tile, double now);
     void FadeLeaving(double now);
 

@@ -16,6 +16,8 @@ struct TileLook {
     // a dark and a light band on its side, so its tile edges can be counted.
     std::vector<platform::Color> back{
         {0.62f, 0.62f, 0.58f, 1}, {0.90f, 0.87f, 0.78f, 1}, {0.98f, 0.84f, 0.52f, 1}};
+    // The shadow a tile casts on the layer below it (or the table), whatever its status.
+    platform::Color shadow{0, 0.04f, 0.02f, 0.38f};
     // A highlighted face turns a deep gold, clearly darker than the ivory of a normal one (grey 0.70 against
     // 0.95 on screen), so the highlight reads without colour: a light gold face, as bright as the ivory, was
     // told apart only by its hue.

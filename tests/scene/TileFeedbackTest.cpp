@@ -26,8 +26,9 @@ struct Feedback : testing::SceneFixture {
     }
     TileGameManager& Game() { return *handles.game; }
     scene::TileFeedback& Look() { return *handles.game->Owner().Get<scene::TileFeedback>(); }
-    static float Veil(const MahjongPiece& tile) {
-        return tile.Owner().Find("Veil")->Get<platform::Renderer>()->GetMaterial().GetColor("_Color").a;
+    // How opaque a cue quad of the tile is: its veil, or the rim the pointer lights.
+    static float Veil(const MahjongPiece& tile, const char* part = "Veil") {
+        return tile.Owner().Find(part)->Get<platform::Renderer>()->GetMaterial().GetColor("_Color").a;
     }
     std::vector<MahjongPiece*> FreeTiles() {
         std::vector<MahjongPiece*> free;
@@ -160,7 +161,7 @@ TEST(TileFeedback, AHintPulsesOverItsTilesAndNeverLooksLikeTheSelection) {
         game.Frames(1);
     }
     EXPECT_GT(low, 0.15f) << "the pulse drops to nothing";
-    EXPECT_GT(high - low, 0.25f) << "no pulse";
+    EXPECT_GT(high - low, 0.15f) << "no pulse";
 
     game.Frames(20);  // past the hint's second
     EXPECT_EQ(hintOne->GetStatus(), Status::Normal);
@@ -175,7 +176,8 @@ TEST(TileFeedback, ThePointerShadesAFreeTileWithAHandButNeitherACoveredTileNorTh
     game.backend.MovePointer(game.ScreenPointOf(*free));
     game.Frames(1);
     EXPECT_EQ(game.Look().HoveredTile(), free);
-    EXPECT_GT(Feedback::Veil(*free), 0.0f);
+    EXPECT_GT(Feedback::Veil(*free, "Rim"), 0.0f);
+    EXPECT_EQ(Feedback::Veil(*free), 0.0f) << "the face stays as it is";
     EXPECT_EQ(free->GetStatus(), Status::Normal);
     EXPECT_EQ(game.CurrentCursor(), Cursor::Hand);
 
@@ -197,8 +199,8 @@ TEST(TileFeedback, ThePointerShadesAFreeTileWithAHandButNeitherACoveredTileNorTh
     game.backend.MovePointer(*coveredPoint);
     game.Frames(1);
     EXPECT_FALSE(game.Look().HoveredTile());
-    EXPECT_EQ(Feedback::Veil(*free), 0.0f) << "the shade stays behind";
-    EXPECT_EQ(Feedback::Veil(*covered), 0.0f);
+    EXPECT_EQ(Feedback::Veil(*free, "Rim"), 0.0f) << "the shade stays behind";
+    EXPECT_EQ(Feedback::Veil(*covered, "Rim"), 0.0f);
     EXPECT_EQ(game.CurrentCursor(), Cursor::Arrow);
 
     // Over a button that can be pressed: its lighter look and the hand; over one that cannot, neither.

@@ -224,6 +224,17 @@ TEST(TileFeedback, ThePointerShadesAFreeTileWithAHandButNeitherACoveredTileNorTh
     game.backend.PointerLeaves();
     game.Frames(1);
     EXPECT_EQ(game.CurrentCursor(), Cursor::Arrow);
+
+    // While the pause menu is up the board takes no touches, and the pointer offers none (the cursor is the
+    // menu's: a hand over its buttons, else the arrow).
+    game.Frames(60);  // past the menu's delay after the start
+    game.Game().ShowPauseMenu();
+    game.Frames(1);
+    ASSERT_TRUE(game.handles.panels.pause->IsShown());
+    game.backend.MovePointer(game.ScreenPointOf(*free));
+    game.Frames(1);
+    EXPECT_FALSE(game.Look().HoveredTile());
+    EXPECT_EQ(Feedback::Veil(*free, "Rim"), 0.0f);
 }
 
 }  // namespace

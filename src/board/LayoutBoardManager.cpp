@@ -18,7 +18,6 @@ namespace {
 // Distances between neighbouring slots, in the board's units.
 constexpr float kColumnStep = 1.5f;
 constexpr float kRowStep = 2.0f;
-constexpr float kLayerStep = 1.0f;  // along negative z, towards the camera
 
 struct PyramidLayer {
     int columns;

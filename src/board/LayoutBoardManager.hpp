@@ -41,6 +41,8 @@ public:
     // Deals a reshuffle draws before, should all of them miss, it puts a matching pair of faces on two free
     // tiles itself.
     static constexpr int kMaxReshuffleDeals = 64;
+    // How far apart the layers lie, along negative z in the board's space (towards the camera).
+    static constexpr float kLayerStep = 1.0f;
 
     struct Settings {
         platform::Ref<platform::SceneObject> board;   // parent of every tile; without it nothing is laid

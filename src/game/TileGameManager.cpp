@@ -252,7 +252,9 @@ bool TileGameManager::CheckCandidateMatch() {
     MahjongPiece* one = candidateOne_.get();
     MahjongPiece* two = candidateTwo_.get();
     if (one && two) {
-        if (one->CheckMatching(*two)) {
+        const bool matched = one->CheckMatching(*two);
+        if (onPairCompared) onPairCompared(*one, *two, matched);
+        if (matched) {
             PlayOneShot(settings_.sndMatching);
             if (LayoutBoardManager* board = settings_.layoutBoardManager.get()) {
                 one->SetStatus(Status::Inactive);

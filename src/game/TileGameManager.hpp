@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "board/LayoutBoardManager.hpp"
 #include "board/MahjongPiece.hpp"
@@ -93,6 +95,12 @@ public:
 
     std::int32_t Moves() const { return numAttempts_; }
     MahjongPiece* SelectedTile() const { return candidateOne_.get(); }
+    // The two tiles of the hint on show (both absent when none is).
+    std::pair<MahjongPiece*, MahjongPiece*> HintTiles() const { return {hintsOne_.get(), hintsTwo_.get()}; }
+
+    // Told of every compared pair with both its tiles, before either changes: whether they matched (and
+    // are about to leave the board) or not. For the board's look; it must not change the game.
+    std::function<void(MahjongPiece& one, MahjongPiece& two, bool matched)> onPairCompared;
 
     void VisitLinks(platform::LinkVisitor& visit) override {
         visit(settings_.layoutBoardManager);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace verdel::platform {
 
@@ -80,6 +81,12 @@ public:
         if (onCursorChanged) onCursorChanged(cursor);
     }
     std::function<void(Cursor)> onCursorChanged;
+    // The scene's wish for the pointer's shape in this frame (a game component pointing at something the
+    // player can take), asked afresh every frame. The engine shows it at the end of the frame unless the
+    // pointer is over a widget, whose own shape comes first.
+    void RequestCursor(Cursor cursor) { requestedCursor_ = cursor; }
+    // For the engine, at the end of a frame: the scene's wish, forgotten for the next frame.
+    Cursor TakeCursorRequest() { return std::exchange(requestedCursor_, Cursor::Arrow); }
 
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -108,6 +115,7 @@ private:
     std::string version_;
     bool quitRequested_ = false;
     Cursor cursor_ = Cursor::Arrow;
+    Cursor requestedCursor_ = Cursor::Arrow;
 };
 
 }  // namespace verdel::platform

@@ -15,7 +15,12 @@ bool Button::Click() {
 
 Color Button::CurrentColor() const {
     if (!settings_.interactable) return settings_.colors.disabled;
-    return pressed_ ? settings_.colors.pressed : settings_.colors.normal;
+    if (pressed_) return settings_.colors.pressed;
+    const Color normal = settings_.colors.normal;
+    if (!hovered_) return normal;
+    // Part of the way to white, so every colour of button lightens alike.
+    const auto lift = [](float channel) { return channel + (1 - channel) * kHoverLift; };
+    return {lift(normal.r), lift(normal.g), lift(normal.b), normal.a};
 }
 
 }  // namespace verdel::platform

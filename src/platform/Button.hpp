@@ -1,5 +1,6 @@
 // A widget the player clicks: an OnClick hook, an interactable flag, and the colours of its looks (normal,
-// pressed, not interactable), which tint the Image on the same object. WidgetInput presses and clicks it.
+// under the pointer, pressed, not interactable), which tint the Image on the same object. WidgetInput
+// presses, clicks and hovers it.
 #pragma once
 
 #include "Component.hpp"
@@ -37,13 +38,20 @@ public:
     // Held down by a touch (set by WidgetInput or a backend).
     bool IsPressed() const { return pressed_; }
     void SetPressed(bool pressed) { pressed_ = pressed; }
-    // The tint of the current look: not interactable, else pressed, else normal.
+    // The mouse pointer is over it (set by WidgetInput).
+    bool IsHovered() const { return hovered_; }
+    void SetHovered(bool hovered) { hovered_ = hovered; }
+    // The tint of the current look: not interactable, else pressed, else the normal colour, a little lighter
+    // while the pointer is over it.
     Color CurrentColor() const;
+    // How much of the way to white the normal colour goes under the pointer.
+    static constexpr float kHoverLift = 0.16f;
 
 private:
     Settings settings_;
     EventHook onClick_;
     bool pressed_ = false;
+    bool hovered_ = false;
 };
 
 }  // namespace verdel::platform

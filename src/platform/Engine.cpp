@@ -327,6 +327,7 @@ void Engine::Frame(double realDeltaSeconds) {
             if (!widgetInput_.HandleTouch(*this, touch)) forScene.push_back(touch);
         if (forScene.size() != input_.Touches().size()) input_.SetTouches(std::move(forScene));
     }
+    widgetInput_.UpdatePointer(*this);
     // 2. starts
     FlushStarts();
     // 3. frame calls (components added during this step get their first frame call next frame)
@@ -349,8 +350,21 @@ void Engine::Frame(double realDeltaSeconds) {
     // 7. preferences
     preferences_->Commit();
     inFrame_ = false;
-    // 8. draw
+    // 8. the pointer's shape, then draw
+    SettleCursor();
     if (presenter_) presenter_->Present(*this);
+}
+
+void Engine::SettleCursor() {
+    const Cursor scene = application_.TakeCursorRequest();
+    if (!widgetInput_.PointerOnWidget()) {
+        application_.SetCursor(scene);
+        return;
+    }
+    // What lies under a widget is not the scene's to point at.
+    const Button* button = widgetInput_.HoveredButton();
+    application_.SetCursor(
+        button && button->IsActiveAndEnabled() && button->IsInteractable() ? Cursor::Hand : Cursor::Arrow);
 }
 
 }  // namespace verdel::platform

@@ -3,7 +3,8 @@
 //
 // Order within one frame (Frame()):
 //   1. input       the input source fills in touches and keys; touches that screen widgets take (a
-//                  button press, a panel) are handled by them and left out of the scene's touch list
+//                  button press, a panel) are handled by them and left out of the scene's touch list;
+//                  the widget under the mouse pointer is found (a button there shows its hovered look)
 //   2. starts      components created since the last step are started
 //   3. frame calls OnFrame of every started, enabled component on an active object, in creation order
 //   4. routines    timed routines whose wait is over are resumed, in starting order
@@ -11,7 +12,8 @@
 //                  advances by the frame's real duration (unless an audio device drives it)
 //   6. destroy     objects destroyed "at the end of the frame" go; scene loads take place
 //   7. commit      the preferences store writes the frame's changes
-//   8. draw        the presenter draws the frame
+//   8. draw        the pointer takes its shape (a hand over a button that can be pressed, else what the
+//                  scene asked for in this frame), then the presenter draws the frame
 // Between any two calls into component code (steps 3 to 5, and within each), components created in the
 // meantime are started first, so code that runs next always sees them started.
 #pragma once
@@ -70,6 +72,8 @@ public:
     Input& GetInput() { return input_; }
     Application& GetApplication() { return application_; }
     Screen& GetScreen() { return screen_; }
+    // Which widget has which touch, and which one the mouse pointer is over.
+    const WidgetInput& GetWidgetInput() const { return widgetInput_; }
     // Ray casts against the box colliders in the scene.
     Physics& GetPhysics() { return physics_; }
     // Counts changes to any scene object's position, rotation, scale or parent; services that cache world
@@ -157,6 +161,7 @@ private:
     void Activated(SceneObject& object);
     void Kill(SceneObject& object);
     void RunRepeatingCalls();
+    void SettleCursor();
     void DestroyPending();
     std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject& object);
     std::unique_ptr<SceneObject> Detach(SceneObject& object);

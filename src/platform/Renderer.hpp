@@ -17,6 +17,9 @@ public:
         Vec3 size{1, 1, 1};  // in the object's own units; a quad uses x and y
         Material material;
         bool visible = true;
+        // Drawn in its own place in the far-to-near order, by its own pivot's depth, rather than with the
+        // body of the collider above it: for a picture lying behind that body, such as a shadow it casts.
+        bool ownDepth = false;
     };
     Renderer() = default;
     explicit Renderer(Settings settings) : settings_(std::move(settings)) {}
@@ -27,6 +30,8 @@ public:
     MeshShape Shape() const { return settings_.shape; }
     Vec3 Size() const { return settings_.size; }
     bool Visible() const { return settings_.visible; }
+    bool OwnDepth() const { return settings_.ownDepth; }
+    const Settings& GetSettings() const { return settings_; }
     void SetVisible(bool visible) { settings_.visible = visible; }
 
 protected:

@@ -99,7 +99,7 @@ void SceneMesher::Collect(const SceneObject& object, int colliderBody) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         const auto* renderer = dynamic_cast<const Renderer*>(&object.ComponentAt(i));
         if (!renderer || !renderer->IsAlive() || !renderer->Enabled() || !renderer->Visible()) continue;
-        const int body = colliderBody >= 0 ? colliderBody : BodyOf(object);
+        const int body = colliderBody >= 0 && !renderer->OwnDepth() ? colliderBody : BodyOf(object);
         (renderer->Shape() == MeshShape::Box ? collected_[body].boxes : collected_[body].quads)
             .push_back(renderer);
     }

@@ -3,11 +3,11 @@
 // ordered far to near (painter's algorithm, no depth buffer), all sampling one texture atlas so a backend
 // draws the whole scene in one call.
 //
-// Order: renderers are grouped into bodies, the nearest ancestor-or-self object with a BoxCollider (else the
-// renderer's own object). Bodies draw by the view depth of their pivot, farthest first (rounded to 0.01 so a
-// whole layer of tiles ties), then by lateral distance from the view axis (|x| + |y| in view space),
-// farthest first, so the side faces of outer tiles end up under their inner neighbours. Within a body: its
-// boxes' visible faces, then its quads, each in hierarchy order.
+// Order: renderers are grouped into bodies, the nearest ancestor-or-self object with a BoxCollider (else, or
+// for a renderer that asks for its own depth, the renderer's own object). Bodies draw by the view depth of
+// their pivot, farthest first (rounded to 0.01 so a whole layer of tiles ties), then by lateral distance from
+// the view axis (|x| + |y| in view space), farthest first, so the side faces of outer tiles end up under
+// their inner neighbours. Within a body: its boxes' visible faces, then its quads, each in hierarchy order.
 #pragma once
 
 #include <cstdint>

@@ -70,4 +70,16 @@ bool WidgetInput::HandleTouch(Engine& engine, const Touch& touch) {
     return true;
 }
 
+void WidgetInput::UpdatePointer(Engine& engine) {
+    const std::optional<Vec2> pointer = engine.GetInput().Pointer();
+    const RectLayout* widget = pointer ? TopmostAt(engine, *pointer) : nullptr;
+    pointerOnWidget_ = widget != nullptr;
+    Button* button = widget ? widget->Owner().Get<Button>() : nullptr;
+    if (button && !(button->Enabled() && button->IsInteractable())) button = nullptr;
+    if (hovered_.get() == button) return;
+    if (Button* old = hovered_.get()) old->SetHovered(false);
+    hovered_ = button;
+    if (button) button->SetHovered(true);
+}
+
 }  // namespace verdel::platform

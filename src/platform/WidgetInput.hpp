@@ -5,6 +5,9 @@
 // hierarchy, whose screen rectangle contains it and that has an enabled Button or an enabled Image that
 // takes touches. When it is an interactable button, the touch presses it; releasing inside that button's
 // rectangle clicks it. Other widgets just take the touch.
+//
+// The mouse pointer, with or without a button down, hovers the widget under it the same way: an
+// interactable button there shows its hovered look and asks for the hand cursor.
 #pragma once
 
 #include <map>
@@ -24,12 +27,21 @@ public:
     // Handles one touch; true when a widget has it (a touch that began over a widget, in every phase up to
     // and including its end).
     bool HandleTouch(Engine& engine, const Touch& touch);
+    // Finds the widget under the engine's pointer (call once per frame, after the touches): the button
+    // there, if it can be pressed, is hovered and any other is not.
+    void UpdatePointer(Engine& engine);
+    // Whether the pointer was over a widget that takes touches: what lies under it is not the scene's.
+    bool PointerOnWidget() const { return pointerOnWidget_; }
+    // The interactable button under the pointer, if any (it may have stopped being interactable since).
+    Button* HoveredButton() const { return hovered_.get(); }
 
 private:
     struct Hold {
         Ref<Button> button;  // absent when the touch began on a widget that is not a button
     };
     std::map<int, Hold> holds_;  // the fingers a widget took, by finger id
+    Ref<Button> hovered_;
+    bool pointerOnWidget_ = false;
 };
 
 }  // namespace verdel::platform

@@ -15,6 +15,7 @@
 #include "scene/DeveloperKeys.hpp"
 #include "scene/FirstStartHelp.hpp"
 #include "scene/ScreenFitter.hpp"
+#include "scene/TileFeedback.hpp"
 #include "scene/Widgets.hpp"
 
 namespace verdel::scene {
@@ -35,22 +36,48 @@ Material ColoredMaterial(const char* name, Color color, bool emission = false) {
     return material;
 }
 
-// The tile template: the body (base), the face plate, the highlight frame and the face picture.
+// The tile template: the body (a bone-white back and a dark front, the base, whose glow tells the layer),
+// the face plate, the highlight frame, the face picture and the veil for the board's cues.
 MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions& options) {
     SceneObject& tile = engine.CreateTemplate("Tile");
     tile.Add<platform::BoxCollider>(platform::BoxCollider::Settings{.center = {}, .size = kTileBody});
 
-    SceneObject& base = tile.CreateChild("Base");
-    base.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Box,
-                                          .size = kTileBody,
-                                          .material = ColoredMaterial("TileBase", options.look.base[0])});
-    // The face side is the one towards the camera (negative z); the layers above are on that side too.
+    // The face side is the one towards the camera (negative z); the layers above are on that side too. The
+    // back comes first: of two boxes of one tile, the one drawn later covers the other.
     const float front = -kTileBody.z / 2;
+    const float backDepth = kTileBody.z - kTileFrontDepth;
+    // The shadow the tile casts, away from the light, on what lies under it: the tiles of the layer below
+    // or the table. It takes its own place in the drawing order, over that layer and under this one.
+    SceneObject& shadow = tile.CreateChild("Shadow");
+    shadow.SetLocalPosition(
+        {kShadowOffset.x, kShadowOffset.y, -front + (LayoutBoardManager::kLayerStep - kTileBody.z) - 0.01f});
+    shadow.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
+                                            .size = {kTileBody.x, kTileBody.y, 0},
+                                            .material = ColoredMaterial("TileShadow", options.look.shadow),
+                                            .visible = true,
+                                            .ownDepth = true});
+    SceneObject& back = tile.CreateChild("Back");
+    back.SetLocalPosition({0, 0, front + kTileFrontDepth + backDepth / 2});
+    back.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Box,
+                                          .size = {kTileBody.x, kTileBody.y, backDepth},
+                                          .material = ColoredMaterial("TileBack", options.look.back[0])});
+    SceneObject& base = tile.CreateChild("Base");
+    base.SetLocalPosition({0, 0, front + kTileFrontDepth / 2});
+    base.Add<Renderer>(
+        Renderer::Settings{.shape = MeshShape::Box,
+                           .size = {kTileBody.x, kTileBody.y, kTileFrontDepth},
+                           .material = ColoredMaterial("TileBase", options.look.base[0], true)});
     SceneObject& frame = tile.CreateChild("Frame");
     frame.SetLocalPosition({0, 0, front - 0.004f});
     frame.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
                                            .size = {kTileBody.x, kTileBody.y, 0},
                                            .material = ColoredMaterial("TileFrame", options.look.frame[0])});
+    // Clear until the pointer is over the tile (TileFeedback): the face plate hides all of it but the rim.
+    SceneObject& rim = tile.CreateChild("Rim");
+    rim.SetLocalPosition({0, 0, front - 0.006f});
+    rim.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
+                                         .size = {kTileBody.x, kTileBody.y, 0},
+                                         .material = ColoredMaterial("TileRim", {0, 0, 0, 0})});
     SceneObject& face = tile.CreateChild("Face");
     face.SetLocalPosition({0, 0, front - 0.008f});
     face.Add<Renderer>(
@@ -67,11 +94,22 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
                                                                              .textureObjectPath = {},
                                                                              .textureImages = options.faces,
                                                                              .loopAround = false});
+    // Clear until a cue shows (TileFeedback): over the whole front, in front of the picture.
+    SceneObject& veil = tile.CreateChild("Veil");
+    veil.SetLocalPosition({0, 0, front - 0.016f});
+    veil.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
+                                          .size = {kTileBody.x, kTileBody.y, 0},
+                                          .material = ColoredMaterial("TileVeil", {0, 0, 0, 0})});
 
     auto& baseColors =
         tile.Add<AssignColorController>(AssignColorController::Settings{.materialObject = {},
                                                                         .materialObjectPath = "Base",
                                                                         .colors = options.look.base,
+                                                                        .emissionColors = {}});
+    auto& backColors =
+        tile.Add<AssignColorController>(AssignColorController::Settings{.materialObject = {},
+                                                                        .materialObjectPath = "Back",
+                                                                        .colors = options.look.back,
                                                                         .emissionColors = {}});
     auto& faceColors = tile.Add<AssignColorController>(
         AssignColorController::Settings{.materialObject = {},
@@ -86,7 +124,7 @@ MahjongPiece& BuildTileTemplate(platform::Engine& engine, const GameSceneOptions
 
     return tile.Add<MahjongPiece>(MahjongPiece::Settings{
         .faceColorControllers = {faceColors, frameColors},
-        .baseColorControllers = {baseColors},
+        .baseColorControllers = {baseColors, backColors},
         .faceEngraving = engraving,
         .baseEngraving = {},
         .tenThousandImageOffset = FaceOffsets::TenThousand,
@@ -334,6 +372,7 @@ GameSceneHandles BuildGameScene(platform::Engine& engine, const GameSceneOptions
         .menuPaused = handles.panels.pause,
     });
     *game = handles.game;
+    controller.Add<TileFeedback>(TileFeedback::Settings{.board = handles.board, .game = handles.game});
     if (options.developerKeys)
         controller.Add<DeveloperKeys>(DeveloperKeys::Settings{.scoreBoard = handles.scores.manager});
     // Closing the window quits the way the game's own Quit does (the screen's sleep goes back to the system).

@@ -29,6 +29,10 @@ namespace verdel::scene {
 
 // Tile dimensions in board units: slots are 1.5 apart in x, 2.0 in y and layers 1.0 apart in z.
 inline constexpr platform::Vec3 kTileBody{1.44f, 1.94f, 0.92f};
+// How deep the body's dark front is; the bone-white back takes the rest.
+inline constexpr float kTileFrontDepth = 0.5f;
+// How far a tile's shadow falls from it, on the layer below: right and down, away from the light.
+inline constexpr platform::Vec2 kShadowOffset{0.2f, -0.26f};
 // The face plate and the picture on it are this much narrower and shorter than the tile's front: the rim
 // left around the plate is where the highlight frame shows.
 inline constexpr float kFacePlateInset = 0.28f, kFacePictureInset = 0.38f;

@@ -1,6 +1,6 @@
-// The colours of a tile for each status (inactive, normal, highlight), on its base, its face and the
-// highlight frame around the face. Index order is the tile's colour entries: 0 inactive, 1 normal, 2
-// highlight.
+// The colours of a tile for each status (inactive, normal, highlight), on its body (a dark front and a
+// bone-white back), its face and the highlight frame around the face. Index order is the tile's colour
+// entries: 0 inactive, 1 normal, 2 highlight.
 #pragma once
 
 #include <vector>
@@ -12,6 +12,12 @@ namespace verdel::scene {
 struct TileLook {
     std::vector<platform::Color> base{
         {0.42f, 0.45f, 0.44f, 1}, {0.07f, 0.38f, 0.30f, 1}, {0.85f, 0.45f, 0.05f, 1}};
+    // The back of the body, bone-white behind the dark front, as real tiles are: each layer of a stack shows
+    // a dark and a light band on its side, so its tile edges can be counted.
+    std::vector<platform::Color> back{
+        {0.62f, 0.62f, 0.58f, 1}, {0.90f, 0.87f, 0.78f, 1}, {0.98f, 0.84f, 0.52f, 1}};
+    // The shadow a tile casts on the layer below it (or the table), whatever its status.
+    platform::Color shadow{0, 0.04f, 0.02f, 0.38f};
     // A highlighted face turns a deep gold, clearly darker than the ivory of a normal one (grey 0.70 against
     // 0.95 on screen), so the highlight reads without colour: a light gold face, as bright as the ivory, was
     // told apart only by its hue.

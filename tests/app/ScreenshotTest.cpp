@@ -239,5 +239,81 @@ TEST(Screenshot, HighlightsReadInGreyscale) {
     }
 }
 
+// Where a tile's front shows its rim: the band between the front's outline and the face plate, one pixel
+// clear of each for the soft edges of the drawing.
+struct Rim {
+    Screen::Box outer, inner;
+    Rim(Screen& screen, const MahjongPiece& tile)
+        : outer(screen.QuadBox(tile, "Frame", 0).Grown(-1)),
+          inner(screen.QuadBox(tile, "Face", scene::kFacePlateInset).Grown(1)) {}
+    float Luma(const Texture& shot) const { return BandLuma(shot, outer, inner); }
+};
+
+// Seen without colour, the height of every stack shows on the tile that tops it: the rim around its face is
+// lighter the higher the stack, a clear step for each layer, so a player tells the pyramid's stacks of one,
+// two, three, four and six tiles apart at a glance.
+TEST(Screenshot, EveryHeightOfStackShowsInGreyscaleAlongTheEdgeOfItsTopTile) {
+    Screen screen;
+    ASSERT_TRUE(screen.window) << "no off-screen renderer";
+    const Texture shot = screen.Shot();
+    // The rim's grey of every free tile, by the height of its stack (the layer it lies on, plus one).
+    std::map<int, std::vector<float>> rims;
+    for (const auto& ref : screen.handles.board->Pieces()) {
+        const MahjongPiece& tile = *ref;
+        if (!screen.handles.board->IsPieceAccessible(tile)) continue;
+        const int height = static_cast<int>(std::lround(-tile.Owner().LocalPosition().z)) + 1;
+        rims[height].push_back(Rim(screen, tile).Luma(shot));
+    }
+    std::vector<int> heights;
+    for (const auto& [height, greys] : rims) heights.push_back(height);
+    ASSERT_EQ(heights, (std::vector<int>{1, 2, 3, 4, 6}));
+    float lower = -1;
+    for (int height : heights) {
+        std::vector<float>& greys = rims[height];
+        std::sort(greys.begin(), greys.end());
+        // Every tile of one height shows the same grey, whatever its face or its neighbours.
+        EXPECT_LT(greys.back() - greys.front(), 0.04f) << "height " << height;
+        const float median = greys[greys.size() / 2];
+        EXPECT_GT(median - lower, 0.035f) << "height " << height << " after a grey of " << lower;
+        lower = median;
+    }
+}
+
+// A hint looks unlike a selection, though both keep the Highlight status: all through its pulse the face
+// plate of a hinted tile is a lighter grey than that of the selected tile, and never the plain tile's.
+TEST(Screenshot, AHintPulsesUnlikeASelectionInGreyscale) {
+    Screen screen;
+    ASSERT_TRUE(screen.window) << "no off-screen renderer";
+    LayoutBoardManager& board = *screen.handles.board;
+    MahjongPiece* hinted = board.GetHints(LayoutBoardManager::HintsOrder::First);
+    ASSERT_TRUE(hinted);
+    MahjongPiece* selected = nullptr;
+    for (const auto& ref : board.Pieces())
+        if (board.IsPieceAccessible(*ref) && ref.get() != hinted &&
+            ref.get() != board.GetHints(LayoutBoardManager::HintsOrder::Second) &&
+            ref->Owner().LocalPosition().z == hinted->Owner().LocalPosition().z)
+            selected = ref.get();
+    ASSERT_TRUE(selected);
+    const auto plate = [&](const MahjongPiece& tile) {
+        const Screen::Box box = screen.QuadBox(tile, "Face", scene::kFacePlateInset);
+        return BandLuma(screen.Shot(), box.Grown(-1), box.Grown(-std::max(3, (box.x1 - box.x0) / 6)));
+    };
+    const float normal = plate(*selected);
+    selected->SetStatus(MahjongPiece::Status::Highlight);
+    const float selection = plate(*selected);
+    screen.handles.game->ShowHints();
+    float low = 1, high = 0;
+    for (int step = 0; step < 6; ++step) {  // 0.8 s, a whole pulse within the hint's second
+        ASSERT_EQ(hinted->GetStatus(), MahjongPiece::Status::Highlight);
+        const float hint = plate(*hinted);
+        EXPECT_GT(hint - selection, 0.05f) << "step " << step;
+        EXPECT_GT(normal - hint, 0.05f) << "step " << step;
+        low = std::min(low, hint);
+        high = std::max(high, hint);
+        for (int frame = 0; frame < 7; ++frame) screen.engine.Frame(1.0 / 60);
+    }
+    EXPECT_GT(high - low, 0.05f) << "the hint does not pulse";
+}
+
 }  // namespace
 }  // namespace verdel

@@ -105,6 +105,29 @@ TEST_F(SceneMesherTest, TilesDrawFarToNearThenOuterBeforeInner) {
     EXPECT_EQ(mesher.Bodies()[1].firstIndex, mesher.Bodies()[0].firstIndex + mesher.Bodies()[0].indexCount);
 }
 
+// A shadow a tile casts on the layer below takes its own place in the order: after the tile it falls on,
+// before its own tile, though it hangs under that tile's collider.
+TEST_F(SceneMesherTest, ARendererWithItsOwnDepthDrawsBetweenTheLayersNotWithItsBody) {
+    SceneObject& lower = Tile("Lower", {0.3f, 0, 0});
+    SceneObject& upper = Tile("Upper", {0, 0, -1});
+    SceneObject& shadow = upper.CreateChild("Shadow");
+    shadow.SetLocalPosition({0.2f, -0.2f, 0.49f});
+    Material material("Shadow");
+    material.WithColor("_Color", {0, 0, 0, 0.4f});
+    shadow.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
+                                            .size = {1, 1, 0},
+                                            .material = material,
+                                            .visible = true,
+                                            .ownDepth = true});
+    Build();
+    ASSERT_EQ(mesher.Bodies().size(), 3u);
+    EXPECT_EQ(mesher.Bodies()[0].object, &lower);
+    EXPECT_EQ(mesher.Bodies()[1].object, &shadow);
+    EXPECT_EQ(mesher.Bodies()[2].object, &upper);
+    EXPECT_EQ(mesher.Bodies()[1].indexCount, 6u);
+    EXPECT_EQ(mesher.Vertices()[mesher.Indices()[mesher.Bodies()[1].firstIndex]].a, 102);
+}
+
 TEST_F(SceneMesherTest, AQuadWithoutAlphaAndHiddenRenderersEmitNothing) {
     SceneObject& frame = engine.CreateObject("Frame");
     Material material("Frame");

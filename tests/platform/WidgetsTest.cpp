@@ -161,5 +161,59 @@ TEST_F(WidgetsTest, ARootsSortOrderPutsItOverLaterRoots) {
     EXPECT_EQ(clicks, std::vector<std::string>{"kept button"});
 }
 
+// Stands for a scene component that points at something under the mouse pointer: it asks for the hand.
+class HandAsker : public ComponentOf<HandAsker> {
+public:
+    bool asking = false;
+
+protected:
+    void OnFrame() override {
+        if (asking) GetEngine().GetApplication().RequestCursor(Cursor::Hand);
+    }
+};
+
+// The pointer over a button that can be pressed lightens it and shows the hand; over one that cannot, or
+// over another widget, the arrow, whatever the scene under it asks for; off the widgets, the scene's wish of
+// the frame, which lapses when it stops asking.
+TEST_F(WidgetsTest, ThePointerLightensAButtonThatCanBePressedAndShowsTheHandOverIt) {
+    Button& ok = MakeButton("ok", {0, 0, 100, 100});
+    ok.SetColors({.normal = {0.2f, 0.5f, 0.4f, 1}});
+    Button& off = MakeButton("off", {120, 0, 100, 100});
+    off.SetInteractable(false);
+    SceneObject& panel = engine.CreateObject("panel");
+    panel.Add<RectLayout>(RectLayout::Settings{{0, 0}, {0, 0}, {0, 0}, {0, 200}, {100, 100}});
+    panel.Add<Image>();
+    HandAsker& scene = engine.CreateObject("scene").Add<HandAsker>();
+    HeadlessBackend backend;
+    const auto pointAt = [&](Vec2 point) {
+        backend.MovePointer(point);
+        backend.RunFrames(engine, 1);
+        return engine.GetApplication().CurrentCursor();
+    };
+    const Color normal = ok.CurrentColor();
+
+    EXPECT_EQ(pointAt({50, 50}), Cursor::Hand);
+    EXPECT_TRUE(ok.IsHovered());
+    EXPECT_GT(ok.CurrentColor().r, normal.r + 0.05f);
+    EXPECT_GT(ok.CurrentColor().b, normal.b + 0.05f);
+    EXPECT_EQ(engine.GetWidgetInput().HoveredButton(), &ok);
+    ok.SetInteractable(false);
+    backend.RunFrames(engine, 1);
+    EXPECT_EQ(engine.GetApplication().CurrentCursor(), Cursor::Arrow) << "it stopped taking clicks";
+    ok.SetInteractable(true);
+
+    scene.asking = true;
+    EXPECT_EQ(pointAt({170, 50}), Cursor::Arrow);
+    EXPECT_FALSE(ok.IsHovered());
+    EXPECT_FALSE(off.IsHovered());
+    EXPECT_EQ(pointAt({50, 250}), Cursor::Arrow) << "a panel is no button";
+    EXPECT_TRUE(engine.GetWidgetInput().PointerOnWidget());
+    EXPECT_EQ(pointAt({300, 500}), Cursor::Hand) << "off the widgets the scene decides";
+    scene.asking = false;
+    backend.RunFrames(engine, 1);
+    EXPECT_EQ(engine.GetApplication().CurrentCursor(), Cursor::Arrow);
+    EXPECT_EQ(ok.CurrentColor(), normal);
+}
+
 }  // namespace
 }  // namespace verdel::platform

@@ -119,6 +119,12 @@ struct BoardRun {
     }
     // Lets the touch of the last frame end.
     void Release() { Frames(1); }
+    // Touches one tile, then the other, as a player takes a pair; the last frame run is the second touch's.
+    void PlayPair(const MahjongPiece& one, const MahjongPiece& two) {
+        Touch(one);
+        Release();
+        Touch(two);
+    }
     // The middle of a button on the screen.
     static platform::Vec2 ScreenPointOf(const platform::Button& button) {
         const platform::PixelRect rect = button.Owner().Get<platform::RectLayout>()->ScreenRect();

@@ -25,6 +25,23 @@ constexpr int kBoxFaces[6][4] = {
 };
 constexpr Vec3 kBoxNormals[6] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
 
+// How far (in pixels) a corner may stray from a rectangle's edge for the face to count as upright: what
+// the rounding of the projection leaves of a face parallel to the screen, far below what a painter shows.
+constexpr float kUprightSlack = 0.01f;
+
+bool Near(float a, float b) { return std::fabs(a - b) <= kUprightSlack; }
+
+// Whether the corners, in their order around the face, make an axis-aligned rectangle; `rightWayUp` when
+// they go top-left, top-right, bottom-right, bottom-left on the screen.
+bool Upright(const Vec2 (&s)[4], bool& rightWayUp) {
+    const bool acrossFirst =
+        Near(s[0].y, s[1].y) && Near(s[1].x, s[2].x) && Near(s[2].y, s[3].y) && Near(s[3].x, s[0].x);
+    const bool downFirst =
+        Near(s[0].x, s[1].x) && Near(s[1].y, s[2].y) && Near(s[2].x, s[3].x) && Near(s[3].y, s[0].y);
+    rightWayUp = acrossFirst && s[0].x < s[1].x && s[0].y < s[3].y;
+    return acrossFirst || downFirst;
+}
+
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 
 // Brightness of a face with this outward world normal under the fixed light.
@@ -183,6 +200,7 @@ void SceneMesher::Clear() {
     vertices_.clear();
     indices_.clear();
     bodies_.clear();
+    faces_.clear();
     drawn_.clear();
     collected_.clear();
     bodyIndex_.clear();
@@ -218,12 +236,24 @@ void SceneMesher::EmitBody(const BodyInfo& body, const Projection& projection) {
     if (indices_.size() != firstIndex) FinishBody(body, firstIndex, firstVertex, projection);
 }
 
-void SceneMesher::EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color color) {
+void SceneMesher::EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color color,
+                           const TexturePtr* picture) {
     const int first = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({screen[i], ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                              ColorByte(color.a), uv[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+    MeshFace& face = faces_.emplace_back();
+    bool rightWayUp = false;
+    face.upright = Upright(screen, rightWayUp);
+    if (picture && !rightWayUp) face.upright = false;  // a mirrored or turned picture stays triangles
+    if (!face.upright) return;
+    const float left = std::min({screen[0].x, screen[1].x, screen[2].x, screen[3].x});
+    const float top = std::min({screen[0].y, screen[1].y, screen[2].y, screen[3].y});
+    const float right = std::max({screen[0].x, screen[1].x, screen[2].x, screen[3].x});
+    const float bottom = std::max({screen[0].y, screen[1].y, screen[2].y, screen[3].y});
+    face.rect = {left, top, right - left, bottom - top};
+    if (picture) face.picture = *picture;
 }
 
 void SceneMesher::EmitBoxes(const BodyInfo& body, const Projection& projection) {
@@ -285,7 +315,7 @@ void SceneMesher::EmitQuads(const BodyInfo& body, const Projection& projection) 
                                 {region->u1, region->v0},
                                 {region->u1, region->v1},
                                 {region->u0, region->v1}};
-            EmitFace(screen, uv, Lit(material, base, Shade(normal)));
+            EmitFace(screen, uv, Lit(material, base, Shade(normal)), &texture);
         } else {
             EmitFace(screen, whiteUv, Lit(material, base, Shade(normal)));
         }
@@ -311,7 +341,9 @@ void SceneMesher::FinishBody(const BodyInfo& body, std::size_t firstIndex, std::
                        .hash = hash.Add(atlas_.Revision()).Value(),
                        .bounds = {minX, minY, maxX - minX, maxY - minY},
                        .firstIndex = firstIndex,
-                       .indexCount = indices_.size() - firstIndex});
+                       .indexCount = indices_.size() - firstIndex,
+                       .firstFace = firstIndex / 6,
+                       .faceCount = (indices_.size() - firstIndex) / 6});
     if (projection.OnScreen(minX, minY, maxX, maxY))
         drawn_.insert(drawn_.end(), bodyDrawn_.begin(), bodyDrawn_.end());
 }

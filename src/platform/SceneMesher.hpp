@@ -8,6 +8,10 @@
 // their pivot, farthest first (rounded to 0.01 so a whole layer of tiles ties), then by lateral distance from
 // the view axis (|x| + |y| in view space), farthest first, so the side faces of outer tiles end up under
 // their inner neighbours. Within a body: its boxes' visible faces, then its quads, each in hierarchy order.
+//
+// The camera looks straight along the board's axis, so most faces (tile fronts, face plates and pictures,
+// veils, shadows) lie parallel to the screen and come out as upright rectangles. Such faces are tagged, so a
+// painter without fast triangles can draw them as rectangle fills and copies of pictures made at their size.
 #pragma once
 
 #include <cstdint>
@@ -33,12 +37,23 @@ struct MeshVertex {
     Vec2 uv;
 };
 
+// One face as emitted: its corners are vertices [4 * i, 4 * i + 4) and its two triangles indices
+// [6 * i, 6 * i + 6), all corners of one colour. An upright face covers exactly `rect` on the screen (an
+// axis-aligned rectangle); an upright face with `picture` shows that picture the right way up, stretched to
+// `rect` and multiplied by the corners' colour.
+struct MeshFace {
+    bool upright = false;
+    PixelRect rect;
+    TexturePtr picture;
+};
+
 // The triangles of one body, for backends that redraw only what changed: `hash` covers its vertices.
 struct MeshBody {
     const SceneObject* object = nullptr;
     std::uint64_t hash = 0;
     PixelRect bounds;  // of its triangles on the screen
     std::size_t firstIndex = 0, indexCount = 0;
+    std::size_t firstFace = 0, faceCount = 0;
 };
 
 class SceneMesher {
@@ -59,6 +74,8 @@ public:
     const std::vector<MeshVertex>& Vertices() const { return vertices_; }
     const std::vector<int>& Indices() const { return indices_; }
     const std::vector<MeshBody>& Bodies() const { return bodies_; }
+    // Face i is the i-th quad of Vertices() and the i-th six of Indices().
+    const std::vector<MeshFace>& Faces() const { return faces_; }
     // The renderers whose triangles were emitted and lie at least partly on the screen.
     const std::vector<const Renderer*>& DrawnRenderers() const { return drawn_; }
     // The main camera's background colour (opaque black without a main camera).
@@ -87,7 +104,9 @@ private:
     void EmitBody(const BodyInfo& body, const Projection& projection);
     void EmitBoxes(const BodyInfo& body, const Projection& projection);
     void EmitQuads(const BodyInfo& body, const Projection& projection);
-    void EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color color);
+    // With `picture`, the face shows it the right way up when it comes out upright.
+    void EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color color,
+                  const TexturePtr* picture = nullptr);
     // Records the body whose triangles start at these indices: its hash, its bounds, whether it is drawn.
     void FinishBody(const BodyInfo& body, std::size_t firstIndex, std::size_t firstVertex,
                     const Projection& projection);
@@ -100,6 +119,7 @@ private:
     std::vector<MeshVertex> vertices_;
     std::vector<int> indices_;
     std::vector<MeshBody> bodies_;
+    std::vector<MeshFace> faces_;
     Color background_{0, 0, 0, 1};
     std::vector<BodyInfo> collected_;
     std::unordered_map<const SceneObject*, int> bodyIndex_;

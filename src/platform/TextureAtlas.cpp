@@ -1,5 +1,7 @@
 #include "TextureAtlas.hpp"
 
+#include "PictureScaler.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,59 +14,6 @@ constexpr int kPadding = 1;       // texels around each copy, repeating its edge
 constexpr int kWhiteSize = 4;     // the white area for untextured triangles
 constexpr int kMinLevelSide = 4;  // smaller copies are not made
 constexpr int kMaxLevels = 12;
-
-using Premultiplied = std::array<float, 4>;
-
-// Area-weighted resampling of one line of `from` samples to `to` samples (to <= from): each output sample
-// averages the stretch of input it covers, partial samples weighted by their overlap.
-template <class Get, class Put>
-void ResampleLine(int from, int to, Get get, Put put) {
-    const double step = static_cast<double>(from) / to;
-    for (int i = 0; i < to; ++i) {
-        const double start = i * step, end = (i + 1) * step;
-        Premultiplied sum{};
-        for (int s = static_cast<int>(start); s < from && s < end; ++s) {
-            const double weight = std::min<double>(end, s + 1) - std::max<double>(start, s);
-            const Premultiplied value = get(s);
-            for (int c = 0; c < 4; ++c) sum[c] += static_cast<float>(weight) * value[c];
-        }
-        for (int c = 0; c < 4; ++c) sum[c] /= static_cast<float>(step);
-        put(i, sum);
-    }
-}
-
-// A copy of the picture at width x height, with premultiplied averaging so transparent texels do not darken
-// the edges of what is drawn.
-std::vector<std::uint32_t> Downscale(const Texture& source, int width, int height) {
-    std::vector<Premultiplied> wide(static_cast<std::size_t>(source.width) * source.height);
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        const std::uint32_t p = source.pixels[i];
-        const float a = static_cast<float>(p >> 24) / 255.0f;
-        wide[i] = {static_cast<float>(p & 0xff) / 255.0f * a,
-                   static_cast<float>((p >> 8) & 0xff) / 255.0f * a,
-                   static_cast<float>((p >> 16) & 0xff) / 255.0f * a, a};
-    }
-    std::vector<Premultiplied> rows(static_cast<std::size_t>(width) * source.height);
-    for (int y = 0; y < source.height; ++y)
-        ResampleLine(
-            source.width, width, [&](int x) { return wide[static_cast<std::size_t>(y) * source.width + x]; },
-            [&](int x, const Premultiplied& v) { rows[static_cast<std::size_t>(y) * width + x] = v; });
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
-    for (int x = 0; x < width; ++x)
-        ResampleLine(
-            source.height, height, [&](int y) { return rows[static_cast<std::size_t>(y) * width + x]; },
-            [&](int y, const Premultiplied& v) {
-                const float a = v[3];
-                auto channel = [&](float premultiplied) {
-                    const float straight = a > 0 ? premultiplied / a : 0.0f;
-                    return static_cast<std::uint8_t>(std::lround(std::clamp(straight, 0.0f, 1.0f) * 255.0f));
-                };
-                out[static_cast<std::size_t>(y) * width + x] =
-                    PackRgba(channel(v[0]), channel(v[1]), channel(v[2]),
-                             static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f)));
-            });
-    return out;
-}
 
 struct Item {
     int texture = -1;  // index into the list; -1 for the white area
@@ -181,7 +130,7 @@ std::vector<std::uint32_t> TexelsOf(const Item& item, const std::vector<TextureP
         return std::vector<std::uint32_t>(static_cast<std::size_t>(kWhiteSize) * kWhiteSize,
                                           PackRgba(255, 255, 255, 255));
     const Texture& source = *textures[item.texture];
-    return item.level == 0 ? source.pixels : Downscale(source, item.width, item.height);
+    return item.level == 0 ? source.pixels : PictureScaler::Downscaled(source, item.width, item.height);
 }
 
 // The copy and its padding, which repeats the nearest edge texel.

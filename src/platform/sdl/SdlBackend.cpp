@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/SceneCache.hpp"
 #include "platform/SceneMesher.hpp"
 #include "platform/WholeFile.hpp"
 #include "platform/sdl/SdlAudioDevice.hpp"
@@ -162,9 +163,10 @@ std::optional<std::string> EncodePng(const Texture& pixels, std::vector<std::uin
 SdlBackend::SdlBackend(std::unique_ptr<SdlWindow> window, const WindowOptions& options)
     : window_(std::move(window)),
       events_(std::make_unique<SdlEventPump>(*window_)),
-      scene_(std::make_unique<SdlScenePainter>(*window_, options.cacheScene)),
-      widgets_(std::make_unique<SdlWidgetPainter>(window_->Renderer())),
-      keepsBackBuffer_(options.cacheScene && window_->DrawsIntoTextures() && window_->IsSoftware()) {}
+      scene_(std::make_unique<SdlScenePainter>(
+          *window_, SdlScenePainter::Settings{.keepPicture = options.cacheScene,
+                                              .drawPictures = options.drawPictures})),
+      widgets_(std::make_unique<SdlWidgetPainter>(window_->Renderer())) {}
 
 SdlBackend::~SdlBackend() {
     Detach();
@@ -287,12 +289,47 @@ void SdlBackend::ShowSize(Engine& engine) {
     forceRedraw_ = true;
 }
 
-void SdlBackend::DrawFrame(Engine& engine, std::uint64_t sceneRevision, const SDL_Rect* windowClip) {
+void SdlBackend::DrawFrame(Engine& engine, std::uint64_t sceneRevision) {
     scene_->Prepare(engine, sceneRevision);
-    SDL_RenderSetClipRect(window_->Renderer(), windowClip);
     scene_->Show();
     widgets_->Draw(engine);
+}
+
+std::vector<SDL_Rect> SdlBackend::DrawChanged(Engine& engine, std::uint64_t sceneRevision,
+                                              std::uint64_t widgetRevision) {
+    // After a resize or an exposure the window's pixels are not the last frame's.
+    if (forceRedraw_ || !drawnOnce_) scene_->TargetsLost();
+    const SceneCache::Redraw redraw = scene_->Prepare(engine, sceneRevision);
+    const SdlWindow::Size size = window_->DrawableSize();
+    std::vector<SceneCache::Area> areas = redraw.areas;
+    if (redraw.whole) {
+        areas = {{0, 0, size.width, size.height}};
+    } else if (widgetRevision != drawnWidgets_) {
+        // The widgets that changed, a pixel more for the rounding of their edges, cut to the window.
+        const PixelRect area = widgets_->ChangedArea(engine);
+        const int left = std::max(0, static_cast<int>(std::floor(area.x)) - 1);
+        const int top = std::max(0, static_cast<int>(std::floor(area.y)) - 1);
+        const int right = std::min(size.width, static_cast<int>(std::ceil(area.x + area.width)) + 1);
+        const int bottom = std::min(size.height, static_cast<int>(std::ceil(area.y + area.height)) + 1);
+        if (right > left && bottom > top) areas.push_back({left, top, right - left, bottom - top});
+    }
+    std::vector<SDL_Rect> rects;
+    for (const SceneCache::Area& area : SceneCache::Merge(std::move(areas)))
+        rects.push_back({area.x, area.y, area.width, area.height});
+    for (const SDL_Rect& rect : rects) {
+        SDL_RenderSetClipRect(window_->Renderer(), &rect);
+        scene_->Show(&rect);
+    }
     SDL_RenderSetClipRect(window_->Renderer(), nullptr);
+    // Widgets go over the scene in each part drawn; all of them when the whole window was.
+    widgets_->Draw(engine, redraw.whole ? nullptr : &rects);
+    return rects;
+}
+
+void SdlBackend::ShowAreas(const std::vector<SDL_Rect>& areas) {
+    if (areas.empty()) return;
+    SDL_RenderFlush(window_->Renderer());
+    SDL_UpdateWindowSurfaceRects(window_->Window(), areas.data(), static_cast<int>(areas.size()));
 }
 
 void SdlBackend::Presented(std::uint64_t sceneRevision, std::uint64_t widgetRevision) {
@@ -307,38 +344,41 @@ void SdlBackend::Present(Engine& engine) {
     if (minimised_) return;
     const std::uint64_t scene = SceneMesher::Revision(engine);
     const std::uint64_t widgets = SdlWidgetPainter::Revision(engine);
-    const bool sceneSame = !forceRedraw_ && drawnOnce_ && scene == drawnScene_;
-    if (sceneSame && widgets == drawnWidgets_) return;
+    if (!forceRedraw_ && drawnOnce_ && scene == drawnScene_ && widgets == drawnWidgets_) return;
     const Uint64 start = SDL_GetPerformanceCounter();
-    // Only widgets changed (the clock label, a button's look): where the renderer keeps its back buffer
-    // between frames (the software one does), redraw just their part of the window.
-    std::optional<SDL_Rect> clip;
-    if (sceneSame && keepsBackBuffer_) {
-        const PixelRect area = widgets_->ChangedArea(engine);
-        const int left = static_cast<int>(std::floor(area.x)) - 1,
-                  top = static_cast<int>(std::floor(area.y)) - 1;
-        clip = SDL_Rect{left, top, static_cast<int>(std::ceil(area.x + area.width)) + 1 - left,
-                        static_cast<int>(std::ceil(area.y + area.height)) + 1 - top};
+    if (scene_->DrawsIntoWindow()) {
+        // Only what changed is drawn and handed to the display.
+        const std::vector<SDL_Rect> areas = DrawChanged(engine, scene, widgets);
+        ShowAreas(areas);
+        lastDrew_ = !areas.empty();
+    } else {
+        DrawFrame(engine, scene);
+        SDL_RenderPresent(window_->Renderer());
+        lastDrew_ = true;
     }
-    DrawFrame(engine, scene, clip ? &*clip : nullptr);
-    SDL_RenderPresent(window_->Renderer());
     lastDrawMs_ = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
-    lastDrew_ = true;
     Presented(scene, widgets);
 }
 
 Texture SdlBackend::Capture(Engine& engine) {
     const std::uint64_t scene = SceneMesher::Revision(engine);
     const std::uint64_t widgets = SdlWidgetPainter::Revision(engine);
-    DrawFrame(engine, scene);
+    std::vector<SDL_Rect> areas;
+    if (scene_->DrawsIntoWindow())
+        areas = DrawChanged(engine, scene, widgets);
+    else
+        DrawFrame(engine, scene);
     const SdlWindow::Size size = window_->DrawableSize();
     Texture pixels("screenshot", std::max(size.width, 0), std::max(size.height, 0));
     if (size.width > 0 && size.height > 0 &&
         SDL_RenderReadPixels(window_->Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.pixels.data(),
                              size.width * 4) != 0)
         pixels = Texture("screenshot", 0, 0);
-    SDL_RenderPresent(window_->Renderer());
+    if (scene_->DrawsIntoWindow())
+        ShowAreas(areas);
+    else
+        SDL_RenderPresent(window_->Renderer());
     Presented(scene, widgets);
     return pixels;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.hpp"
 #include "platform/FontRasterizer.hpp"
@@ -32,9 +33,12 @@ struct WindowOptions {
     // No display needed: SDL's dummy video driver (unless SDL_VIDEODRIVER says otherwise) and the software
     // renderer, for screenshots in tests and on servers.
     bool offscreen = false;
-    // Keep the drawn scene in a texture: a frame where only widgets changed costs one copy of it, and one
-    // where a few tiles changed redraws just the rectangle around them.
+    // Keep the drawn scene (in the window with the software renderer, else in a texture): a frame where a
+    // few tiles or widgets changed draws and shows again just the rectangles around them.
     bool cacheScene = true;
+    // The software renderer draws the faces that lie upright on the screen as rectangles and picture copies;
+    // without this, every face as triangles (as the accelerated renderer always does).
+    bool drawPictures = true;
 };
 
 // Why no window could be made.
@@ -101,8 +105,14 @@ private:
     SdlBackend(std::unique_ptr<SdlWindow> window, const WindowOptions& options);
     // Sets the Screen's size (drawable pixels) and density; the next Present draws the whole frame.
     void ShowSize(Engine& engine);
-    // Draws the frame into the back buffer; with `windowClip`, only that part of it.
-    void DrawFrame(Engine& engine, std::uint64_t sceneRevision, const SDL_Rect* windowClip = nullptr);
+    // Draws the whole frame into the back buffer.
+    void DrawFrame(Engine& engine, std::uint64_t sceneRevision);
+    // Where the scene is drawn into the window, which keeps its pixels: draws the parts of the frame that
+    // changed (scene and widgets) and returns them, to be shown.
+    std::vector<SDL_Rect> DrawChanged(Engine& engine, std::uint64_t sceneRevision,
+                                      std::uint64_t widgetRevision);
+    // Hands the drawn parts of the window to the display.
+    void ShowAreas(const std::vector<SDL_Rect>& areas);
     void Presented(std::uint64_t sceneRevision, std::uint64_t widgetRevision);
 
     // Declared in the order they are made; the window goes last.
@@ -115,8 +125,6 @@ private:
     // The hand shown over what can be clicked; made when first needed.
     SDL_Cursor* handCursor_ = nullptr;
 
-    // The software renderer draws straight into the window's surface, which keeps its pixels between frames.
-    bool keepsBackBuffer_ = false;
     bool minimised_ = false;
     // What the last drawn frame showed, to skip frames where nothing changed.
     bool drawnOnce_ = false;

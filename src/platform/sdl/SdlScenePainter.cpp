@@ -5,50 +5,98 @@
 
 #include "platform/Engine.hpp"
 #include "platform/Renderer.hpp"
+#include "platform/StateHash.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 
 namespace verdel::platform {
 
-namespace {}  // namespace
+namespace {
 
-SdlScenePainter::SdlScenePainter(const SdlWindow& window, bool keepPicture)
-    : window_(window), renderer_(window.Renderer()), keepPicture_(keepPicture && window.DrawsIntoTextures()) {
+// The pixels a face's triangles cover in SDL's software renderer, which takes the corners to whole pixels
+// (rounded down) and fills from the left and top edges up to, not including, the right and bottom ones: an
+// upright face drawn as a rectangle lands on exactly the same pixels.
+SDL_Rect PixelsOf(const PixelRect& r) {
+    const int left = static_cast<int>(std::floor(r.x));
+    const int top = static_cast<int>(std::floor(r.y));
+    return {left, top, static_cast<int>(std::floor(r.x + r.width)) - left,
+            static_cast<int>(std::floor(r.y + r.height)) - top};
+}
+
+bool Reaches(const PixelRect& b, const SDL_Rect& area) {
+    return !(b.x > static_cast<float>(area.x + area.w) || b.x + b.width < static_cast<float>(area.x) ||
+             b.y > static_cast<float>(area.y + area.h) || b.y + b.height < static_cast<float>(area.y));
+}
+
+// A picture copy larger than this many windows is drawn as triangles instead: only a sliver of it could
+// show, and the copy would cost more than the stretching.
+constexpr long long kLargestCopyInWindows = 4;
+
+}  // namespace
+
+std::size_t SdlScenePainter::CopyKeyHash::operator()(const CopyKey& key) const {
+    return static_cast<std::size_t>(StateHash()
+                                        .Add(key.picture)
+                                        .Add(key.revision)
+                                        .Add(key.width)
+                                        .Add(key.height)
+                                        .Add(static_cast<std::uint64_t>(key.rgba))
+                                        .Value());
+}
+
+SdlScenePainter::SdlScenePainter(const SdlWindow& window, const Settings& settings)
+    : window_(window),
+      renderer_(window.Renderer()),
+      keepPicture_(settings.keepPicture && window.DrawsIntoTextures()),
+      // The software renderer draws into the window's surface, which keeps its pixels between frames.
+      intoWindow_(settings.keepPicture && window.IsSoftware()),
+      drawPictures_(settings.drawPictures && window.IsSoftware()) {
     mesher_.SetMaxAtlasSize(window.MaxTextureSide());
 }
 
 SdlScenePainter::~SdlScenePainter() {
+    DropCopies();
     if (atlas_) SDL_DestroyTexture(atlas_);
     if (picture_) SDL_DestroyTexture(picture_);
 }
 
-void SdlScenePainter::Prepare(Engine& engine, std::uint64_t sceneRevision) {
+SceneCache::Redraw SdlScenePainter::Prepare(Engine& engine, std::uint64_t sceneRevision) {
     if (!built_ || builtScene_ != sceneRevision) Build(engine, sceneRevision);
     const SdlWindow::Size size = window_.DrawableSize();
+    windowWidth_ = size.width;
+    windowHeight_ = size.height;
+    const SceneCache::Picture drawnWith{.width = size.width,
+                                        .height = size.height,
+                                        .atlasRevision = atlasRevision_,
+                                        .background = mesher_.Background()};
+    if (intoWindow_) return cache_.Plan(mesher_.Bodies(), sceneRevision, drawnWith);
     SDL_SetRenderTarget(renderer_, nullptr);
     if (!EnsurePicture(size.width, size.height)) {
         cache_.Invalidate();
-        return;
+        return {};
     }
-    Redraw(cache_.Plan(mesher_.Bodies(), sceneRevision,
-                       {.width = size.width,
-                        .height = size.height,
-                        .atlasRevision = atlasRevision_,
-                        .background = mesher_.Background()}));
+    Redraw(cache_.Plan(mesher_.Bodies(), sceneRevision, drawnWith));
+    return {};
 }
 
-void SdlScenePainter::Show() {
+void SdlScenePainter::Show(const SDL_Rect* area) {
+    if (intoWindow_) {
+        FillBackground(area);
+        DrawFaces(area);
+        return;
+    }
     if (picture_) {
         SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
         return;
     }
     FillBackground(nullptr);
-    DrawTriangles();
+    DrawFaces();
 }
 
 void SdlScenePainter::TexturesLost() {
     if (atlas_) SDL_DestroyTexture(atlas_);
     atlas_ = nullptr;
     atlasRevision_ = 0;
+    DropCopies();
     mesher_.Atlas().Forget();  // its pixels went with the upload: make them again
     built_ = false;            // ... at the next build, which uploads them
     cache_.Invalidate();
@@ -59,6 +107,7 @@ void SdlScenePainter::Build(Engine& engine, std::uint64_t sceneRevision) {
     NotifyBecameVisible(engine);
     UploadAtlas();
     ConvertVertices();
+    if (drawPictures_) KeepWantedCopies();
     built_ = true;
     builtScene_ = sceneRevision;
 }
@@ -130,13 +179,13 @@ void SdlScenePainter::Redraw(const SceneCache::Redraw& redraw) {
     SDL_SetRenderTarget(renderer_, picture_);
     if (redraw.whole) {
         FillBackground(nullptr);
-        DrawTriangles();
+        DrawFaces();
     }
     for (const SceneCache::Area& area : redraw.areas) {
         const SDL_Rect rect{area.x, area.y, area.width, area.height};
         SDL_RenderSetClipRect(renderer_, &rect);
         FillBackground(&rect);
-        DrawTriangles(&rect);
+        DrawFaces(&rect);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -151,25 +200,100 @@ void SdlScenePainter::FillBackground(const SDL_Rect* area) {
     SDL_RenderFillRect(renderer_, area);
 }
 
-void SdlScenePainter::DrawTriangles(const SDL_Rect* area) {
+void SdlScenePainter::DrawFaces(const SDL_Rect* area) {
     if (vertices_.empty() || mesher_.Indices().empty()) return;
-    const std::vector<int>* indices = &mesher_.Indices();
-    if (area) {
-        subset_.clear();
-        for (const MeshBody& body : mesher_.Bodies()) {
-            const PixelRect& b = body.bounds;
-            if (b.x > static_cast<float>(area->x + area->w) || b.x + b.width < static_cast<float>(area->x) ||
-                b.y > static_cast<float>(area->y + area->h) || b.y + b.height < static_cast<float>(area->y))
-                continue;
-            subset_.insert(
-                subset_.end(), mesher_.Indices().begin() + static_cast<std::ptrdiff_t>(body.firstIndex),
-                mesher_.Indices().begin() + static_cast<std::ptrdiff_t>(body.firstIndex + body.indexCount));
+    const std::vector<int>& indices = mesher_.Indices();
+    const std::vector<MeshFace>& faces = mesher_.Faces();
+    const std::vector<MeshVertex>& corners = mesher_.Vertices();
+    subset_.clear();
+    // Far to near as built: a run of faces that are not upright rectangles goes in one call.
+    for (const MeshBody& body : mesher_.Bodies()) {
+        if (area && !Reaches(body.bounds, *area)) continue;
+        if (!drawPictures_) {
+            subset_.insert(subset_.end(), indices.begin() + static_cast<std::ptrdiff_t>(body.firstIndex),
+                           indices.begin() + static_cast<std::ptrdiff_t>(body.firstIndex + body.indexCount));
+            continue;
         }
-        if (subset_.empty()) return;
-        indices = &subset_;
+        for (std::size_t f = body.firstFace; f < body.firstFace + body.faceCount; ++f) {
+            if (faces[f].upright) {
+                FlushTriangles();
+                if (DrawUpright(faces[f], corners[4 * f])) continue;
+            }
+            subset_.insert(subset_.end(), indices.begin() + static_cast<std::ptrdiff_t>(6 * f),
+                           indices.begin() + static_cast<std::ptrdiff_t>(6 * f + 6));
+        }
     }
+    FlushTriangles();
+}
+
+void SdlScenePainter::FlushTriangles() {
+    if (subset_.empty()) return;
     SDL_RenderGeometry(renderer_, atlas_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices->data(), static_cast<int>(indices->size()));
+                       subset_.data(), static_cast<int>(subset_.size()));
+    subset_.clear();
+}
+
+bool SdlScenePainter::DrawUpright(const MeshFace& face, const MeshVertex& corner) {
+    const SDL_Rect rect = PixelsOf(face.rect);
+    if (rect.w <= 0 || rect.h <= 0) return true;  // it covers no pixel's centre
+    if (face.picture) {
+        SDL_Texture* copy = CopyOf(face, corner, rect);
+        if (!copy) return false;
+        SDL_RenderCopy(renderer_, copy, nullptr, &rect);
+        return true;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, corner.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, corner.r, corner.g, corner.b, corner.a);
+    SDL_RenderFillRect(renderer_, &rect);
+    return true;
+}
+
+SDL_Texture* SdlScenePainter::CopyOf(const MeshFace& face, const MeshVertex& corner, const SDL_Rect& size) {
+    if (static_cast<long long>(size.w) * size.h >
+        kLargestCopyInWindows * std::max(1, windowWidth_) * std::max(1, windowHeight_))
+        return nullptr;
+    const CopyKey key{face.picture.get(), face.picture->revision, size.w, size.h,
+                      PackRgba(corner.r, corner.g, corner.b, corner.a)};
+    auto [it, added] = copies_.try_emplace(key);
+    KeptCopy& kept = it->second;
+    kept.wanted = true;
+    if (!added) return kept.texture;
+    kept.keep = face.picture;
+    const PictureScaler::Copy copy =
+        scaler_.Make(face.picture, size.w, size.h, corner.r, corner.g, corner.b, corner.a);
+    if (copy.argb.empty()) return nullptr;
+    kept.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size.w, size.h);
+    if (!kept.texture) return nullptr;
+    SDL_UpdateTexture(kept.texture, nullptr, copy.argb.data(), size.w * 4);
+    SDL_SetTextureBlendMode(kept.texture, copy.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return kept.texture;
+}
+
+void SdlScenePainter::KeepWantedCopies() {
+    for (auto& [key, kept] : copies_) kept.wanted = false;
+    const std::vector<MeshVertex>& corners = mesher_.Vertices();
+    for (std::size_t f = 0; f < mesher_.Faces().size(); ++f) {
+        const MeshFace& face = mesher_.Faces()[f];
+        if (!face.upright || !face.picture) continue;
+        const SDL_Rect size = PixelsOf(face.rect);
+        const MeshVertex& c = corners[4 * f];
+        const auto it = copies_.find(
+            {face.picture.get(), face.picture->revision, size.w, size.h, PackRgba(c.r, c.g, c.b, c.a)});
+        if (it != copies_.end()) it->second.wanted = true;
+    }
+    std::erase_if(copies_, [](const auto& entry) {
+        if (entry.second.wanted) return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+    scaler_.DropUnheld();
+}
+
+void SdlScenePainter::DropCopies() {
+    for (auto& [key, kept] : copies_)
+        if (kept.texture) SDL_DestroyTexture(kept.texture);
+    copies_.clear();
 }
 
 }  // namespace verdel::platform

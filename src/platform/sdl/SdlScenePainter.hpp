@@ -1,7 +1,12 @@
 // Draws the scene with an SDL renderer: builds its triangles (SceneMesher) when the scene changed, tells the
-// objects whose renderers came on the screen, keeps the texture atlas uploaded, and keeps the drawn scene in
-// a texture that is drawn again only where bodies changed (SceneCache says where), so a frame where only
-// widgets changed costs one copy of it.
+// objects whose renderers came on the screen, keeps the texture atlas uploaded, and draws the scene again
+// only where bodies changed (SceneCache says where).
+//
+// With SDL's software renderer, whose window keeps its pixels between frames, the scene is drawn straight
+// into the window and the backend hands the changed areas on to the display; faces that lie upright on the
+// screen are drawn as rectangle fills and as copies of their pictures made once at their size and colour,
+// and only the thin side faces as triangles. With any other renderer the drawn scene is kept in a texture
+// and every face is a textured triangle.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/PictureScaler.hpp"
 #include "platform/SceneCache.hpp"
 #include "platform/SceneMesher.hpp"
 
@@ -22,24 +28,54 @@ class SdlWindow;
 
 class SdlScenePainter {
 public:
-    // Without `keepPicture` (or where the renderer cannot draw into textures) the scene is drawn whole every
-    // time.
-    SdlScenePainter(const SdlWindow& window, bool keepPicture);
+    struct Settings {
+        // Keep what was drawn and draw again only where the scene changed; without it (or where the renderer
+        // can neither keep its window's pixels nor draw into textures) the scene is drawn whole every time.
+        bool keepPicture = true;
+        // With the software renderer, draw upright faces as rectangles and picture copies; without it every
+        // face is drawn as triangles, as the accelerated renderers draw them.
+        bool drawPictures = true;
+    };
+
+    SdlScenePainter(const SdlWindow& window, const Settings& settings);
     ~SdlScenePainter();
     SdlScenePainter(const SdlScenePainter&) = delete;
     SdlScenePainter& operator=(const SdlScenePainter&) = delete;
 
-    // Brings the kept picture up to date with the scene of this revision (the engine's current one).
-    void Prepare(Engine& engine, std::uint64_t sceneRevision);
-    // Draws the prepared scene into the window's back buffer, inside the renderer's clip rectangle.
-    void Show();
+    // Whether the scene is drawn straight into the window, which keeps it between frames.
+    bool DrawsIntoWindow() const { return intoWindow_; }
 
-    // The renderer lost every texture: the atlas and the picture are made again.
+    // Brings the scene up to date with this revision (the engine's current one). Drawing into the window:
+    // returns what of the window the scene must be drawn again in (the caller draws it with Show). Otherwise
+    // the kept picture is brought up to date and nothing is returned.
+    SceneCache::Redraw Prepare(Engine& engine, std::uint64_t sceneRevision);
+    // Draws the prepared scene into the window's back buffer: drawing into the window, only in `area` (the
+    // whole scene without one); otherwise the kept picture, or the whole scene, inside the clip rectangle.
+    void Show(const SDL_Rect* area = nullptr);
+
+    // The renderer lost every texture: the atlas, the picture copies and the picture are made again.
     void TexturesLost();
-    // The renderer lost what its target textures held: the picture is drawn again whole.
+    // The renderer lost what its target textures (or its window) held: the scene is drawn again whole.
     void TargetsLost() { cache_.Invalidate(); }
 
 private:
+    // A picture copy as drawn on the screen: the picture, its size there and its colour.
+    struct CopyKey {
+        const Texture* picture = nullptr;
+        std::uint64_t revision = 0;
+        int width = 0, height = 0;
+        std::uint32_t rgba = 0;
+        friend bool operator==(const CopyKey&, const CopyKey&) = default;
+    };
+    struct CopyKeyHash {
+        std::size_t operator()(const CopyKey& key) const;
+    };
+    struct KeptCopy {
+        SDL_Texture* texture = nullptr;  // null: it could not be made (the face is drawn as triangles)
+        TexturePtr keep;                 // the picture, so its address stays its own
+        bool wanted = true;              // drawn by a face of the last built scene
+    };
+
     void Build(Engine& engine, std::uint64_t sceneRevision);
     // Tells the objects whose renderers are on the screen now and were not in the last built frame.
     void NotifyBecameVisible(Engine& engine);
@@ -49,25 +85,40 @@ private:
     bool EnsurePicture(int width, int height);
     void Redraw(const SceneCache::Redraw& redraw);
     void FillBackground(const SDL_Rect* area);
-    // Draws the scene's triangles; with an area, only those of the bodies that reach into it (the rest would
+    // Draws the scene's faces; with an area, only those of the bodies that reach into it (the rest would
     // be clipped away anyway).
-    void DrawTriangles(const SDL_Rect* area = nullptr);
+    void DrawFaces(const SDL_Rect* area = nullptr);
+    // Draws the triangles gathered in `subset_` and starts a new gathering.
+    void FlushTriangles();
+    // Draws an upright face as a fill or a picture copy; false when it must be drawn as triangles.
+    bool DrawUpright(const MeshFace& face, const MeshVertex& corner);
+    // The copy of a face's picture at `size`, made when first drawn; null when there can be none.
+    SDL_Texture* CopyOf(const MeshFace& face, const MeshVertex& corner, const SDL_Rect& size);
+    // Marks the copies the faces of the new build draw, and lets go of the others.
+    void KeepWantedCopies();
+    void DropCopies();
 
     const SdlWindow& window_;
     SDL_Renderer* renderer_;
     bool keepPicture_;
+    bool intoWindow_;
+    bool drawPictures_;
 
     SceneMesher mesher_;
     bool built_ = false;
     std::uint64_t builtScene_ = 0;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<int> subset_;  // indices of the triangles that reach into one area
+    std::vector<int> subset_;  // indices of the triangles gathered for one draw
     std::unordered_map<const Renderer*, std::shared_ptr<LifeFlag>> visible_;  // in the last built frame
 
     SDL_Texture* atlas_ = nullptr;
     std::uint64_t atlasRevision_ = 0;
     int atlasWidth_ = 0, atlasHeight_ = 0;
 
+    PictureScaler scaler_;
+    std::unordered_map<CopyKey, KeptCopy, CopyKeyHash> copies_;
+
+    int windowWidth_ = 0, windowHeight_ = 0;  // as last prepared
     SDL_Texture* picture_ = nullptr;
     int pictureWidth_ = 0, pictureHeight_ = 0;
     SceneCache cache_;

@@ -22,6 +22,10 @@ namespace {
 
 // Labels on a button that cannot be pressed show at this share of their opacity.
 constexpr float kDimmedLabel = 0.5f;
+// After a partial draw (which leaves out the widgets elsewhere on the screen), textures are kept this many
+// passes after they were last drawn: a label left out is not rendered again when next drawn, and the
+// textures of a ticking clock's old texts still go.
+constexpr std::uint64_t kPartialKeepPasses = 120;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -126,7 +130,7 @@ PixelRect SdlWidgetPainter::ChangedArea(Engine& engine) const {
     return area;
 }
 
-void SdlWidgetPainter::Draw(Engine& engine) {
+void SdlWidgetPainter::Draw(Engine& engine, const std::vector<SDL_Rect>* areas) {
     ++pass_;
     drawn_.clear();
     for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
@@ -139,10 +143,28 @@ void SdlWidgetPainter::Draw(Engine& engine) {
     for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
         const PixelRect rect = layout->ScreenRect();
         const SceneObject& object = layout->Owner();
-        if (const Image* image = object.Get<Image>(); image && image->Enabled()) DrawImage(*image, rect);
-        if (const Text* text = object.Get<Text>(); text && text->Enabled()) DrawText(*text, rect);
+        const Image* image = object.Get<Image>();
+        const Text* text = object.Get<Text>();
+        const auto draw = [&] {
+            if (image && image->Enabled()) DrawImage(*image, rect);
+            if (text && text->Enabled()) DrawText(*text, rect);
+        };
+        if (!areas) {
+            draw();
+            continue;
+        }
+        // A pixel of slack for the rounding of a label's place.
+        const SDL_Rect reach{
+            static_cast<int>(std::floor(rect.x)) - 1, static_cast<int>(std::floor(rect.y)) - 1,
+            static_cast<int>(std::ceil(rect.width)) + 3, static_cast<int>(std::ceil(rect.height)) + 3};
+        for (const SDL_Rect& area : *areas) {
+            if (!SDL_HasIntersection(&reach, &area)) continue;
+            SDL_RenderSetClipRect(renderer_, &area);
+            draw();
+        }
     }
-    Evict();
+    if (areas) SDL_RenderSetClipRect(renderer_, nullptr);
+    Evict(areas ? kPartialKeepPasses : 0);
 }
 
 void SdlWidgetPainter::DrawImage(const Image& image, const PixelRect& rect) {
@@ -314,9 +336,9 @@ SdlWidgetPainter::Cached* SdlWidgetPainter::SpriteTexture(const TexturePtr& spri
     return &cached;
 }
 
-void SdlWidgetPainter::Evict() {
+void SdlWidgetPainter::Evict(std::uint64_t passes) {
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.lastUsed == pass_) {
+        if (it->second.lastUsed + passes >= pass_) {
             ++it;
             continue;
         }
@@ -324,7 +346,7 @@ void SdlWidgetPainter::Evict() {
         it = texts_.erase(it);
     }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (it->second.lastUsed == pass_) {
+        if (it->second.lastUsed + passes >= pass_) {
             ++it;
             continue;
         }

@@ -9,10 +9,12 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/FontRasterizer.hpp"
 #include "platform/Texture.hpp"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -39,8 +41,10 @@ public:
     // The screen area of the widgets that changed since the last Draw (their old and their new rectangles);
     // empty when none did.
     PixelRect ChangedArea(Engine& engine) const;
-    // Draws every widget; textures of texts and sprites not drawn this time are let go afterwards.
-    void Draw(Engine& engine);
+    // Draws every widget; textures of texts and sprites not drawn this time are let go afterwards. With
+    // `areas` (which must not overlap), only the widgets that reach into them, each cut to each area it
+    // reaches into; textures then go once they have not been drawn for a while.
+    void Draw(Engine& engine, const std::vector<SDL_Rect>* areas = nullptr);
     // Forgets every texture (the renderer lost them).
     void DropTextures();
 
@@ -60,7 +64,8 @@ private:
                      std::uint8_t a);
     Cached* TextTexture(const std::string& text, int size, FontFace face);
     Cached* SpriteTexture(const TexturePtr& sprite);
-    void Evict();
+    // Lets go of the textures not drawn in the last `passes` passes.
+    void Evict(std::uint64_t passes);
 
     struct Drawn {
         std::uint64_t hash = 0;

@@ -1,4 +1,5 @@
-// Speed of the board: an idle frame of the engine with the full board, and the deal of 144 tiles.
+// Speed of the board: an idle frame of the engine with the full board, the deal of 144 tiles, the deadlock
+// test and a touch on a tile.
 #include <benchmark/benchmark.h>
 
 #include "platform/Engine.hpp"
@@ -51,6 +52,19 @@ void CheckDeadLockOnFullPyramid(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(board.handles.board->CheckDeadLock());
 }
 BENCHMARK(CheckDeadLockOnFullPyramid);
+
+// The same test when something in the scene moved since the last cast (here the camera, which has no
+// collider): the casts first look for colliders under whatever moved.
+void CheckDeadLockAfterSomethingMoved(benchmark::State& state) {
+    LoadedBoard board(LayoutBoardManager::BoardTilingStyle::Pyramid);
+    platform::SceneObject& camera = board.handles.camera->Owner();
+    const platform::Vec3 where = camera.LocalPosition();
+    for (auto _ : state) {
+        camera.SetLocalPosition(where);
+        benchmark::DoNotOptimize(board.handles.board->CheckDeadLock());
+    }
+}
+BENCHMARK(CheckDeadLockAfterSomethingMoved);
 
 // A frame in which the player touches a free tile: ray cast, free-tile test, selection, counters. Every
 // second touch deselects the tile again, so the board stays the same.

@@ -22,9 +22,6 @@ public:
     // Lays an empty grid over `area` with cells of `cellSize` (each axis at least one cell).
     void Reset(const Box& area, const float cellSize[3]);
     void Clear();
-    bool Empty() const { return cells_.empty(); }
-    // The box the cells cover: `area` rounded up to whole cells.
-    const Box& Area() const { return area_; }
 
     // The cells a box covers, grown by a hair so that rounding in the walk cannot step past a box that
     // touches a cell's face. False when the box does not lie wholly inside the grid.
@@ -74,7 +71,7 @@ public:
 private:
     long IndexOf(int x, int y, int z) const { return (static_cast<long>(z) * dims_[1] + y) * dims_[0] + x; }
 
-    Box area_ = {0, 0, 0, 0, 0, 0};
+    Box area_ = {0, 0, 0, 0, 0, 0};  // what the cells cover: the area asked for, rounded up to whole cells
     float cellSize_[3] = {1, 1, 1};
     float inverseCellSize_[3] = {1, 1, 1};
     int dims_[3] = {0, 0, 0};

@@ -16,7 +16,8 @@ constexpr float kParallelInverse = 1e30f;
 // A world axis of a box counts as lined up with the world axes when its other components are this small.
 constexpr float kAlignedTolerance = 1e-6f;
 // The grid's cells are this many times the typical collider (the median size along each axis): a ray then
-// passes few cells, each with few boxes.
+// passes few cells, each with few boxes. (On the pyramid, half or twice the size, or deep cells along the
+// camera's axis, made the deadlock test 5 to 25 % slower.)
 constexpr float kCellsPerCollider = 1.0f;
 // At most this many cells per collider (and a few more for a handful), so a scattered scene cannot make the
 // grid large; the cells grow instead.

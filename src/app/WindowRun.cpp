@@ -98,7 +98,7 @@ public:
     bool Playing() const { return stage_ != Stage::Done; }
     // Seconds from `now` until the window closes.
     double SecondsToClose(Clock::time_point now) const {
-        return endedAt_ ? Seconds(*endedAt_ + closeAfter_ - now) : FramePacer::kMaxSleepSeconds;
+        return endedAt_ ? Seconds(*endedAt_ + closeAfter_ - now) : FramePacer::kLongestSleepSeconds;
     }
 
 private:
@@ -248,11 +248,14 @@ void ShowWaitingFrame(platform::Engine& engine) {
     engine.Frame(0);
 }
 
-// Opens the sound card (`withSound`), then makes the pictures and sounds on another thread while the
-// preferences open. No other thread of ours runs while SDL starts a subsystem (the video in OpenWindow,
-// the audio here): a start may fork a helper (libdbus launching a session bus, a sound server being
-// spawned), and a child forked while another thread holds a lock (the sanitizer's allocator lock did)
-// inherits it held, never gets to start the helper, and the game waits for it for ever.
+// Starts opening the sound card (`withSound`) on a thread of its own, then makes the pictures and sounds on
+// another while the preferences open. No other thread of ours runs while SDL starts its video (in
+// OpenWindow, before this): a start may fork a helper (libdbus launching a session bus), and a child forked
+// while another thread holds a lock (the sanitizer's allocator lock did) inherits it held, never gets to
+// start the helper, and the game waits for it for ever. The sound card's start runs beside the game's
+// threads instead, so a probe that is slow or never ends holds up neither the first tile nor the game: were
+// a helper it forks (a sound server) ever to hang, only the opener's thread would wait, and the game would
+// play silent.
 assets::GameAssets MakeAssets(const CommandLine& options, platform::Engine& engine,
                               platform::SdlBackend& window, bool withSound) {
     if (withSound) window.OpenAudio(engine);
@@ -327,6 +330,11 @@ void SleepUntil(platform::SdlBackend& window, Clock::time_point start, double se
     std::this_thread::sleep_until(wake);
 }
 
+// Notes the first drawn frame of the first scene: the title screen's tiles (or a game's table) on screen.
+void NoteSceneShown(TimingLog& timing, bool drew) {
+    if (drew) timing.NoteOnce("scene-shown");
+}
+
 // Notes when the dealt board is on the screen, and then its counters and its Re-deal button.
 void NoteBoardMoments(TimingLog& timing, const scene::GameSceneHandles& handles, bool drew) {
     if (!drew) return;
@@ -352,9 +360,12 @@ int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& inpu
         const bool drew = window.LastPresentDrew();
         NoteBoardMoments(timing, handles, drew);
         if (demo && handles.board && !demo->Step(now, input, out)) break;
+        NoteSceneShown(timing, drew);
         FramePacer::Outlook outlook =
             FramePacer::Observe(engine, handles.board.get(), drew, input.Busy() || (demo && demo->Playing()));
+        outlook.hidden = window.Hidden();
         if (demo) outlook.untilTimer = std::min(outlook.untilTimer, demo->SecondsToClose(now));
+        if (engine.GetApplication().QuitRequested()) break;  // no sleep once the player has quit
         SleepUntil(window, now, pacer.SecondsToNextFrame(outlook));
     }
     engine.Preferences().Commit();
@@ -371,6 +382,8 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
     const std::unique_ptr<platform::SdlBackend> window = OpenWindow(options, engine);
     if (!window) return 1;
     timing.Note("window-open");
+    // Before any other thread starts, so that none of them takes a stop signal in the window's stead.
+    platform::SdlBackend::RouteStopSignalsToQuit();
     const bool offscreen = Offscreen(options);
     if (!offscreen) {
         ShowWaitingFrame(engine);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -18,6 +20,7 @@
 #include "platform/SceneMesher.hpp"
 #include "platform/WholeFile.hpp"
 #include "platform/sdl/SdlAudioDevice.hpp"
+#include "platform/sdl/SdlAudioOpener.hpp"
 #include "platform/sdl/SdlEventPump.hpp"
 #include "platform/sdl/SdlScenePainter.hpp"
 #include "platform/sdl/SdlWidgetPainter.hpp"
@@ -47,8 +50,17 @@ bool OpenWithDesktop(const std::string& url) {
     char program[] = "xdg-open";
     std::string link = url;
     char* argv[] = {program, link.data(), nullptr};
+    // The opener takes stop signals whatever the game's thread holds back at the moment.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) return false;
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
+    const int spawned = posix_spawnp(&child, program, nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) return false;
     std::thread([child] {
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -243,15 +255,34 @@ void SdlBackend::Attach(Engine& engine) {
 }
 
 void SdlBackend::OpenAudio(Engine& engine) {
-    if (audio_ || engine_ != &engine) return;
-    std::string reason;
-    audio_ = SdlAudioDevice::Open(engine.GetAudio(), reason);
-    if (!audio_) engine.GetApplication().Report("no audio device: " + reason + "; the game runs silent");
+    if (audio_ || opener_ || engine_ != &engine) return;
+    // The opener's end is an event, so a window asleep between frames wakes to take the device at once.
+    static const Uint32 kAudioOpened = SDL_RegisterEvents(1);
+    opener_ = std::make_unique<SdlAudioOpener>(engine.GetAudio(), [] {
+        if (kAudioOpened == static_cast<Uint32>(-1)) return;
+        SDL_Event event{};
+        event.type = kAudioOpened;
+        SDL_PushEvent(&event);
+    });
+}
+
+bool SdlBackend::AudioOpening() const { return opener_ != nullptr; }
+
+void SdlBackend::TakeAudio(Engine& engine) {
+    if (!opener_) return;
+    std::optional<SdlAudioOpener::Outcome> outcome = opener_->Take();
+    if (!outcome) return;
+    opener_.reset();
+    if (outcome->device)
+        audio_ = SdlAudioDevice::Start(engine.GetAudio(), outcome->device);
+    else
+        engine.GetApplication().Report("no audio device: " + outcome->reason + "; the game runs silent");
 }
 
 void SdlBackend::Detach() {
     if (!engine_) return;
-    audio_.reset();  // stops the device's calls into the mixer before the engine can go
+    opener_.reset();  // a device still being opened is closed by the opener, never started
+    audio_.reset();   // stops the device's calls into the mixer before the engine can go
     engine_->SetInputSource(nullptr);
     engine_->SetPresenter(nullptr);
     engine_->GetApplication().urlOpener = nullptr;
@@ -264,6 +295,7 @@ void SdlBackend::SetFonts(std::shared_ptr<FontRasterizer> fonts) { widgets_->Set
 
 void SdlBackend::Poll(Engine& engine) {
     using Change = SdlEventPump::WindowChange;
+    TakeAudio(engine);
     events_->Pump([&](Change change) {
         switch (change) {
             case Change::QuitAsked:
@@ -297,6 +329,46 @@ void SdlBackend::Poll(Engine& engine) {
 }
 
 bool SdlBackend::WaitForEvent(double timeoutSeconds) { return events_->Wait(timeoutSeconds); }
+
+namespace {
+
+// Takes the stop signals held back everywhere else, each as a quit event: a pushed event wakes the window
+// from its wait, wherever the kernel would have delivered the signal.
+int ReceiveStopSignals(void*) {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&stop, &signal) != 0) continue;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool SdlBackend::RouteStopSignalsToQuit() {
+    static const bool routed = [] {
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGINT);
+        sigaddset(&stop, SIGTERM);
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, &stop, &before);
+        SDL_Thread* receiver = SDL_CreateThread(&ReceiveStopSignals, "verdel-stop", nullptr);
+        if (!receiver) {
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);  // SDL's own handlers stay in charge
+            return false;
+        }
+        SDL_DetachThread(receiver);
+        return true;
+    }();
+    return routed;
+}
 
 void SdlBackend::ShowSize(Engine& engine) {
     const SdlWindow::Size size = window_->DrawableSize();

@@ -318,6 +318,9 @@ void RunScreenshotFrames(platform::Engine& engine, const CommandLine& options,
     engine.Frame(FramePacer::kFrameSeconds);  // one more, so the deal and the counters are on screen
 }
 
+// Sleeps from this long on are rounded up to whole milliseconds.
+constexpr double kWholeMillisecondsFrom = 0.1;
+
 // Sleeps until `seconds` after `start` or the next event. The window waits in whole milliseconds, rounding
 // down; the rest is slept here, so the frame starts when its work is due rather than up to a millisecond
 // before (a frame in which nothing is due yet, then another sleep), which over a laying's 144 waits adds up.
@@ -326,6 +329,12 @@ void SleepUntil(platform::SdlBackend& window, Clock::time_point start, double se
         start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     const double left = Seconds(wake - Clock::now());
     if (left <= 0) return;
+    // A long sleep (the clock label's next second, nothing due) has no need of the last fraction of a
+    // millisecond: one wake-up, rounded up, instead of two.
+    if (left >= kWholeMillisecondsFrom) {
+        window.WaitForEvent((std::ceil(left * 1000) + 0.5) / 1000);
+        return;
+    }
     if (window.WaitForEvent((std::floor(left * 1000) + 0.5) / 1000)) return;
     std::this_thread::sleep_until(wake);
 }

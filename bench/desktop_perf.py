@@ -142,6 +142,8 @@ def main():
                     finally:
                         game.kill()
                         game.wait()
+                    # The X server tidies up after the killed game first; the next launch is not to wait for it.
+                    time.sleep(0.3)
             for binary in args.binaries:
                 print(f"{binary}:")
                 f, t = frames[binary], tiles[binary]

@@ -80,9 +80,4 @@ std::optional<SdlAudioOpener::Outcome> SdlAudioOpener::Take() {
     return std::move(shared_->outcome);
 }
 
-bool SdlAudioOpener::Ended() const {
-    std::lock_guard lock(shared_->mutex);
-    return shared_->ended && !shared_->taken;
-}
-
 }  // namespace verdel::platform

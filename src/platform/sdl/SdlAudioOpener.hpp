@@ -36,8 +36,6 @@ public:
 
     // The outcome once the opening ended (once: later calls return nothing); nothing while it goes on.
     std::optional<Outcome> Take();
-    // Whether the opening ended and its outcome was not taken yet.
-    bool Ended() const;
 
     // What the window's thread and the opener's share; the opener's thread holds it as long as it runs.
     struct Shared;

@@ -266,8 +266,6 @@ void SdlBackend::OpenAudio(Engine& engine) {
     });
 }
 
-bool SdlBackend::AudioOpening() const { return opener_ != nullptr; }
-
 void SdlBackend::TakeAudio(Engine& engine) {
     if (!opener_) return;
     std::optional<SdlAudioOpener::Outcome> outcome = opener_->Take();

@@ -70,8 +70,6 @@ public:
     // silent. Finding out can take a tenth of a second and more where there is no card, which the window's
     // frames never wait for. Call it once the video is up (Create), never before.
     void OpenAudio(Engine& engine);
-    // Whether the sound card is still being opened.
-    bool AudioOpening() const;
     // Undoes Attach: closes the sound card and leaves the engine without input source and presenter.
     void Detach();
     // The font service for widget texts (the desktop one is made on first use otherwise).

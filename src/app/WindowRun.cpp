@@ -248,26 +248,39 @@ void ShowWaitingFrame(platform::Engine& engine) {
     engine.Frame(0);
 }
 
-// Starts opening the sound card (`withSound`) on a thread of its own, then makes the pictures and sounds on
-// another while the preferences open. No other thread of ours runs while SDL starts its video (in
-// OpenWindow, before this): a start may fork a helper (libdbus launching a session bus), and a child forked
-// while another thread holds a lock (the sanitizer's allocator lock did) inherits it held, never gets to
-// start the helper, and the game waits for it for ever. The sound card's start runs beside the game's
-// threads instead, so a probe that is slow or never ends holds up neither the first tile nor the game: were
-// a helper it forks (a sound server) ever to hang, only the opener's thread would wait, and the game would
-// play silent.
-assets::GameAssets MakeAssets(const CommandLine& options, platform::Engine& engine,
-                              platform::SdlBackend& window, bool withSound) {
-    if (withSound) window.OpenAudio(engine);
-    // The music is composed on threads of its own from here on; the first game waits for it if need be.
-    if (withSound) assets::GameAssets::Music();
-    std::future<assets::GameAssets> making = std::async(std::launch::async, [] {
+// Whether the first scene is the title screen (else a game of a level straight away).
+bool TitleFirst(const CommandLine& options) {
+    return options.panel == "title" ||
+           (!options.levelGiven && !options.autoplay && options.screenshot.empty());
+}
+
+// Starts making the pictures and sounds on other threads. Only once the video has started: no other thread
+// of ours runs while SDL starts its video (in OpenWindow), because the start may fork a helper (libdbus
+// launching a session bus), and a child forked while another thread holds a lock (the sanitizer's
+// allocator lock did) inherits it held, never gets to start the helper, and the game waits for it for ever.
+std::future<assets::GameAssets> StartMakingAssets() {
+    return std::async(std::launch::async, [] {
         return assets::GameAssets::Make(std::make_shared<platform::SdlFontRasterizer>());
     });
+}
+
+// Starts opening the sound card (`withSound`) on a thread of its own and opens the preferences while the
+// pictures and sounds are made. The sound card's start runs beside the game's threads, so a probe that is
+// slow or never ends holds up neither the first tile nor the game: were a helper it forks (a sound server)
+// ever to hang, only the opener's thread would wait, and the game would play silent. The music is composed
+// on threads of its own: at once for a game straight away, which waits for it; after the pictures for the
+// title screen, which needs none of it and shows sooner for not sharing the processor with it.
+assets::GameAssets FinishAssets(const CommandLine& options, platform::Engine& engine,
+                                platform::SdlBackend& window, bool withSound,
+                                std::future<assets::GameAssets> making) {
+    if (withSound) window.OpenAudio(engine);
+    const bool titleFirst = TitleFirst(options);
+    if (withSound && !titleFirst) assets::GameAssets::Music();
     engine.SetPreferences(OpenPreferences(options, true, engine.GetApplication()));
     assets::GameAssets made = making.get();
+    if (withSound && titleFirst) assets::GameAssets::Music();
 #ifdef __GLIBC__
-    // Making the pictures and sounds used a lot of scratch memory on the other thread; give it back.
+    // Making the pictures and sounds used a lot of scratch memory on the other threads; give it back.
     malloc_trim(0);
 #endif
     window.SetFonts(made.fonts);
@@ -277,7 +290,7 @@ assets::GameAssets MakeAssets(const CommandLine& options, platform::Engine& engi
 // The first scene: a game straight away when the command line names a level (or asks for the demo), else
 // the title screen to choose one.
 void BuildFirstScene(SceneDirector& director, const CommandLine& options) {
-    if (options.panel == "title" || (!options.levelGiven && !options.autoplay && options.screenshot.empty()))
+    if (TitleFirst(options))
         director.ShowTitle();
     else
         director.PlayLevel(options.level);
@@ -393,12 +406,13 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
     timing.Note("window-open");
     // Before any other thread starts, so that none of them takes a stop signal in the window's stead.
     platform::SdlBackend::RouteStopSignalsToQuit();
+    std::future<assets::GameAssets> making = StartMakingAssets();
     const bool offscreen = Offscreen(options);
     if (!offscreen) {
         ShowWaitingFrame(engine);
         timing.Note("first-frame");
     }
-    const assets::GameAssets made = MakeAssets(options, engine, *window, !offscreen);
+    const assets::GameAssets made = FinishAssets(options, engine, *window, !offscreen, std::move(making));
     timing.Note("assets-made");
     SceneDirector director(engine, options, made, !offscreen);
     BuildFirstScene(director, options);

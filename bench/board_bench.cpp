@@ -78,6 +78,19 @@ void UndoOfAPairOnFullPyramid(benchmark::State& state) {
 }
 BENCHMARK(UndoOfAPairOnFullPyramid);
 
+// The same test when something in the scene moved since the last cast (here the camera, which has no
+// collider): the casts first look for colliders under whatever moved.
+void CheckDeadLockAfterSomethingMoved(benchmark::State& state) {
+    LoadedBoard board(LayoutBoardManager::BoardTilingStyle::Pyramid);
+    platform::SceneObject& camera = board.handles.camera->Owner();
+    const platform::Vec3 where = camera.LocalPosition();
+    for (auto _ : state) {
+        camera.SetLocalPosition(where);
+        benchmark::DoNotOptimize(board.handles.board->CheckDeadLock());
+    }
+}
+BENCHMARK(CheckDeadLockAfterSomethingMoved);
+
 // A frame in which the player touches a free tile: ray cast, free-tile test, selection, counters. Every
 // second touch deselects the tile again, so the board stays the same.
 void FrameWithTouchOnATile(benchmark::State& state) {

@@ -12,9 +12,11 @@ FramePacer::Outlook FramePacer::Observe(const platform::Engine& engine, const La
     Outlook outlook{.untilWork = engine.SecondsUntilNextWork(), .drew = drew, .moving = moving};
     if (board &&
         (board->BoardStatus() == BoardStatus::Loaded || board->BoardStatus() == BoardStatus::Playing)) {
-        // The label shows whole seconds of the board's clock: wake just after the next one.
+        // The label shows the board's clock rounded to whole seconds (half away from zero): its text
+        // changes at every half second, 0.5, 1.5, ...; wake just after the next one.
         const double elapsed = board->TimeLapsed();
-        outlook.untilTimer = std::min(outlook.untilTimer, std::ceil(elapsed + 1e-3) - elapsed + 0.002);
+        const double nextChange = std::floor(elapsed + 0.5 + 1e-3) + 0.5;
+        outlook.untilTimer = std::min(outlook.untilTimer, nextChange - elapsed + 0.002);
     }
     return outlook;
 }
@@ -29,7 +31,9 @@ double FramePacer::SecondsToNextFrame(const Outlook& outlook) {
         return 0;
     }
     cameAtOnce_ = false;
-    double next = changed || outlook.moving ? kFrameSeconds : std::min(kMaxSleepSeconds, outlook.untilTimer);
+    // A hidden window shows no clock: only the engine's own work wakes it.
+    const double untilTimer = outlook.hidden ? kLongestSleepSeconds : outlook.untilTimer;
+    double next = changed || outlook.moving ? kFrameSeconds : std::min(kLongestSleepSeconds, untilTimer);
     // Timed work (the next tile of the laying, a hint's end) is due exactly then, not at the next frame slot.
     if (outlook.untilWork > 0) next = std::min(next, outlook.untilWork);
     return std::max(0.0, next);

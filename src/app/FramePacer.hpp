@@ -1,6 +1,7 @@
 // Decides when the window's next frame starts: at once after a frame that changed something, exactly when
-// the engine's next timed work is due, at the display's pace while something moves, and otherwise at the
-// next whole second of the board's clock (so its label ticks on time), the loop sleeping in between.
+// the engine's next timed work is due, at the display's pace while something moves, and otherwise when the
+// board's clock label shows its next second (never while the window is hidden), the loop sleeping in
+// between; with none of these, until the next event.
 #pragma once
 
 #include "board/LayoutBoardManager.hpp"
@@ -12,15 +13,17 @@ class FramePacer {
 public:
     // The display's pace: frames while something moves come this far apart.
     static constexpr double kFrameSeconds = 1.0 / 60;
-    // The longest sleep: an idle window still looks at the clocks once a second.
-    static constexpr double kMaxSleepSeconds = 1.0;
+    // The longest sleep, when nothing is due: a bound only. Events (input, the window, the sound card's
+    // opening, a stop signal: see SdlBackend::RouteStopSignalsToQuit) end the sleep when they come.
+    static constexpr double kLongestSleepSeconds = 60.0;
 
     // What the frame that just ran leaves for the next one; times in seconds from that frame's start.
     struct Outlook {
-        double untilWork = kMaxSleepSeconds;   // Engine::SecondsUntilNextWork: 0 after a change
-        double untilTimer = kMaxSleepSeconds;  // the loop's own next moment (the clock label's next second)
-        bool drew = false;                     // the frame changed what is on the screen
-        bool moving = false;                   // scripted touches or the demo are under way
+        double untilWork = kLongestSleepSeconds;   // Engine::SecondsUntilNextWork: 0 after a change
+        double untilTimer = kLongestSleepSeconds;  // the loop's own next moment (the clock label's change)
+        bool drew = false;                         // the frame changed what is on the screen
+        bool moving = false;                       // scripted touches or the demo are under way
+        bool hidden = false;                       // the window is minimised or hidden: nothing of it is seen
     };
     // The outlook from the engine and the board (whose clock runs once it is dealt).
     static Outlook Observe(const platform::Engine& engine, const LayoutBoardManager* board, bool drew,

@@ -98,7 +98,7 @@ public:
     bool Playing() const { return stage_ != Stage::Done; }
     // Seconds from `now` until the window closes.
     double SecondsToClose(Clock::time_point now) const {
-        return endedAt_ ? Seconds(*endedAt_ + closeAfter_ - now) : FramePacer::kMaxSleepSeconds;
+        return endedAt_ ? Seconds(*endedAt_ + closeAfter_ - now) : FramePacer::kLongestSleepSeconds;
     }
 
 private:
@@ -248,23 +248,39 @@ void ShowWaitingFrame(platform::Engine& engine) {
     engine.Frame(0);
 }
 
-// Opens the sound card (`withSound`), then makes the pictures and sounds on another thread while the
-// preferences open. No other thread of ours runs while SDL starts a subsystem (the video in OpenWindow,
-// the audio here): a start may fork a helper (libdbus launching a session bus, a sound server being
-// spawned), and a child forked while another thread holds a lock (the sanitizer's allocator lock did)
-// inherits it held, never gets to start the helper, and the game waits for it for ever.
-assets::GameAssets MakeAssets(const CommandLine& options, platform::Engine& engine,
-                              platform::SdlBackend& window, bool withSound) {
-    if (withSound) window.OpenAudio(engine);
-    // The music is composed on threads of its own from here on; the first game waits for it if need be.
-    if (withSound) assets::GameAssets::Music();
-    std::future<assets::GameAssets> making = std::async(std::launch::async, [] {
+// Whether the first scene is the title screen (else a game of a level straight away).
+bool TitleFirst(const CommandLine& options) {
+    return options.panel == "title" ||
+           (!options.levelGiven && !options.autoplay && options.screenshot.empty());
+}
+
+// Starts making the pictures and sounds on other threads. Only once the video has started: no other thread
+// of ours runs while SDL starts its video (in OpenWindow), because the start may fork a helper (libdbus
+// launching a session bus), and a child forked while another thread holds a lock (the sanitizer's
+// allocator lock did) inherits it held, never gets to start the helper, and the game waits for it for ever.
+std::future<assets::GameAssets> StartMakingAssets() {
+    return std::async(std::launch::async, [] {
         return assets::GameAssets::Make(std::make_shared<platform::SdlFontRasterizer>());
     });
+}
+
+// Starts opening the sound card (`withSound`) on a thread of its own and opens the preferences while the
+// pictures and sounds are made. The sound card's start runs beside the game's threads, so a probe that is
+// slow or never ends holds up neither the first tile nor the game: were a helper it forks (a sound server)
+// ever to hang, only the opener's thread would wait, and the game would play silent. The music is composed
+// on threads of its own: at once for a game straight away, which waits for it; after the pictures for the
+// title screen, which needs none of it and shows sooner for not sharing the processor with it.
+assets::GameAssets FinishAssets(const CommandLine& options, platform::Engine& engine,
+                                platform::SdlBackend& window, bool withSound,
+                                std::future<assets::GameAssets> making) {
+    if (withSound) window.OpenAudio(engine);
+    const bool titleFirst = TitleFirst(options);
+    if (withSound && !titleFirst) assets::GameAssets::Music();
     engine.SetPreferences(OpenPreferences(options, true, engine.GetApplication()));
     assets::GameAssets made = making.get();
+    if (withSound && titleFirst) assets::GameAssets::Music();
 #ifdef __GLIBC__
-    // Making the pictures and sounds used a lot of scratch memory on the other thread; give it back.
+    // Making the pictures and sounds used a lot of scratch memory on the other threads; give it back.
     malloc_trim(0);
 #endif
     window.SetFonts(made.fonts);
@@ -274,7 +290,7 @@ assets::GameAssets MakeAssets(const CommandLine& options, platform::Engine& engi
 // The first scene: a game straight away when the command line names a level (or asks for the demo), else
 // the title screen to choose one.
 void BuildFirstScene(SceneDirector& director, const CommandLine& options) {
-    if (options.panel == "title" || (!options.levelGiven && !options.autoplay && options.screenshot.empty()))
+    if (TitleFirst(options))
         director.ShowTitle();
     else
         director.PlayLevel(options.level);
@@ -316,6 +332,9 @@ void RunScreenshotFrames(platform::Engine& engine, const CommandLine& options,
     engine.Frame(FramePacer::kFrameSeconds);  // one more, so the deal and the counters are on screen
 }
 
+// Sleeps from this long on are rounded up to whole milliseconds.
+constexpr double kWholeMillisecondsFrom = 0.1;
+
 // Sleeps until `seconds` after `start` or the next event. The window waits in whole milliseconds, rounding
 // down; the rest is slept here, so the frame starts when its work is due rather than up to a millisecond
 // before (a frame in which nothing is due yet, then another sleep), which over a laying's 144 waits adds up.
@@ -324,8 +343,19 @@ void SleepUntil(platform::SdlBackend& window, Clock::time_point start, double se
         start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     const double left = Seconds(wake - Clock::now());
     if (left <= 0) return;
+    // A long sleep (the clock label's next second, nothing due) has no need of the last fraction of a
+    // millisecond: one wake-up, rounded up, instead of two.
+    if (left >= kWholeMillisecondsFrom) {
+        window.WaitForEvent((std::ceil(left * 1000) + 0.5) / 1000);
+        return;
+    }
     if (window.WaitForEvent((std::floor(left * 1000) + 0.5) / 1000)) return;
     std::this_thread::sleep_until(wake);
+}
+
+// Notes the first drawn frame of the first scene: the title screen's tiles (or a game's table) on screen.
+void NoteSceneShown(TimingLog& timing, bool drew) {
+    if (drew) timing.NoteOnce("scene-shown");
 }
 
 // Notes when the dealt board is on the screen, and then its counters and its Re-deal button.
@@ -353,9 +383,12 @@ int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& inpu
         const bool drew = window.LastPresentDrew();
         NoteBoardMoments(timing, handles, drew);
         if (demo && handles.board && !demo->Step(now, input, out)) break;
+        NoteSceneShown(timing, drew);
         FramePacer::Outlook outlook =
             FramePacer::Observe(engine, handles.board.get(), drew, input.Busy() || (demo && demo->Playing()));
+        outlook.hidden = window.Hidden();
         if (demo) outlook.untilTimer = std::min(outlook.untilTimer, demo->SecondsToClose(now));
+        if (engine.GetApplication().QuitRequested()) break;  // no sleep once the player has quit
         SleepUntil(window, now, pacer.SecondsToNextFrame(outlook));
     }
     engine.Preferences().Commit();
@@ -372,12 +405,15 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
     const std::unique_ptr<platform::SdlBackend> window = OpenWindow(options, engine);
     if (!window) return 1;
     timing.Note("window-open");
+    // Before any other thread starts, so that none of them takes a stop signal in the window's stead.
+    platform::SdlBackend::RouteStopSignalsToQuit();
+    std::future<assets::GameAssets> making = StartMakingAssets();
     const bool offscreen = Offscreen(options);
     if (!offscreen) {
         ShowWaitingFrame(engine);
         timing.Note("first-frame");
     }
-    const assets::GameAssets made = MakeAssets(options, engine, *window, !offscreen);
+    const assets::GameAssets made = FinishAssets(options, engine, *window, !offscreen, std::move(making));
     timing.Note("assets-made");
     SceneDirector director(engine, options, made, !offscreen);
     BuildFirstScene(director, options);

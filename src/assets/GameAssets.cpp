@@ -1,5 +1,7 @@
 #include "GameAssets.hpp"
 
+#include <future>
+
 #include "assets/TileFaceArt.hpp"
 
 namespace verdel::assets {
@@ -7,10 +9,16 @@ namespace verdel::assets {
 GameAssets GameAssets::Make(std::shared_ptr<platform::FontRasterizer> fonts) {
     GameAssets made;
     made.fonts = std::move(fonts);
-    made.faces = MakeTileFaces(made.fonts.get());
-    made.art = ScreenArt::Make(made.fonts.get());
-    made.promo = PromoArt::Make(made.fonts.get());
+    // The four are independent: made side by side they are ready in the time of the longest (the
+    // promotions' pictures), which is what the window's first tile waits for.
+    platform::FontRasterizer* text = made.fonts.get();
+    auto faces = std::async(std::launch::async, [text] { return MakeTileFaces(text); });
+    auto art = std::async(std::launch::async, [text] { return ScreenArt::Make(text); });
+    auto promo = std::async(std::launch::async, [text] { return PromoArt::Make(text); });
     made.sounds = MakeSoundLibrary(MusicGeneration::Skip);
+    made.faces = faces.get();
+    made.art = art.get();
+    made.promo = promo.get();
     return made;
 }
 

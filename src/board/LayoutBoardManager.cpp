@@ -25,16 +25,37 @@ struct PyramidLayer {
 };
 constexpr PyramidLayer kPyramid[] = {{8, 9}, {6, 7}, {4, 5}, {2, 3}, {2, 1}, {2, 1}};
 
-// Puts `items` in a uniformly random order: a fresh 128-bit key for each, drawn in the items' order, and a
-// stable sort by the keys.
+// A place in a list with the fresh 128-bit key that orders it in a shuffle. Equal keys keep the list's order:
+// the place is the last tie-break.
+struct KeyedPlace {
+    platform::SortKey key;
+    std::size_t place;
+    bool operator<(const KeyedPlace& other) const {
+        if (key.high != other.key.high) return key.high < other.key.high;
+        if (key.low != other.key.low) return key.low < other.key.low;
+        return place < other.place;
+    }
+};
+
+// A key for each of `count` places, drawn in the places' order.
+std::vector<KeyedPlace> DrawKeys(std::size_t count, platform::Random& random) {
+    std::vector<KeyedPlace> keyed;
+    keyed.reserve(count);
+    for (std::size_t place = 0; place < count; ++place) keyed.push_back({random.NewSortKey(), place});
+    return keyed;
+}
+
+// Puts `items` in a uniformly random order: a fresh key for each, drawn in the items' order, and a stable
+// sort by the keys (a plain sort of keys that carry their places, without the buffer a stable sort
+// allocates).
 template <typename T>
 void ShuffleBySortKeys(std::vector<T>& items, platform::Random& random) {
-    std::vector<std::pair<platform::SortKey, T>> keyed;
-    keyed.reserve(items.size());
-    for (T& item : items) keyed.emplace_back(random.NewSortKey(), std::move(item));
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < items.size(); ++i) items[i] = std::move(keyed[i].second);
+    std::vector<KeyedPlace> keyed = DrawKeys(items.size(), random);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<T> shuffled;
+    shuffled.reserve(items.size());
+    for (const KeyedPlace& k : keyed) shuffled.push_back(std::move(items[k.place]));
+    items = std::move(shuffled);
 }
 
 // What a reshuffle deals over: the tiles that show a face (in list order), the face each gets, and which of
@@ -322,14 +343,26 @@ bool LayoutBoardManager::CheckDeadLock() {
         if (tile && tile->GetStatus() == MahjongPiece::Status::Normal && IsPieceAccessible(*tile))
             candidates.push_back(tile);
     }
-    // A fresh order each test, so which pair becomes the hint changes from test to test.
-    ShuffleBySortKeys(candidates, GetEngine().GetRandom());
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-        for (std::size_t j = i + 1; j < candidates.size(); ++j)
-            if (candidates[i]->CheckMatching(*candidates[j])) {
-                SetHintPair(candidates[i], candidates[j]);
-                return true;
-            }
+    // A fresh order each test, so which pair becomes the hint changes from test to test: the candidates in
+    // the order of their shuffle keys. The hint is the first candidate in that order that matches one after
+    // it, with the first of its matches after it. Rather than sorting them all, the candidates are taken out
+    // in that order one at a time, each one's matches sought among those still in (which are the ones after
+    // it): the same pair, found as soon as it is there, which on a full board is nearly always the first
+    // candidate. (Without a pair there are fewer candidates than kinds of face, so few in all.)
+    std::vector<KeyedPlace> left = DrawKeys(candidates.size(), GetEngine().GetRandom());
+    while (!left.empty()) {
+        const auto first = std::min_element(left.begin(), left.end());
+        std::iter_swap(first, left.end() - 1);
+        MahjongPiece* one = candidates[left.back().place];
+        left.pop_back();
+        const KeyedPlace* match = nullptr;
+        for (const KeyedPlace& other : left)
+            if ((!match || other < *match) && one->CheckMatching(*candidates[other.place])) match = &other;
+        if (match) {
+            SetHintPair(one, candidates[match->place]);
+            return true;
+        }
+    }
     SetHintPair(nullptr, nullptr);
     return false;
 }

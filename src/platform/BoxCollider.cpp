@@ -7,12 +7,12 @@ namespace verdel::platform {
 
 void BoxCollider::SetCenter(Vec3 center) {
     settings_.center = center;
-    if (physics_) physics_->BoxChanged();
+    if (physics_) physics_->BoxChanged(*this);
 }
 
 void BoxCollider::SetSize(Vec3 size) {
     settings_.size = size;
-    if (physics_) physics_->BoxChanged();
+    if (physics_) physics_->BoxChanged(*this);
 }
 
 void BoxCollider::OnEnterScene() {

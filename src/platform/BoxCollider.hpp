@@ -2,6 +2,8 @@
 // rotation and scale. It takes part in ray casts while it is in the scene.
 #pragma once
 
+#include <cstdint>
+
 #include "Component.hpp"
 #include "Math.hpp"
 
@@ -33,8 +35,10 @@ protected:
     void OnLeaveScene() override;
 
 private:
+    friend class Physics;
     Settings settings_;
-    Physics* physics_ = nullptr;  // while in the scene
+    Physics* physics_ = nullptr;               // while in the scene
+    std::uint32_t physicsSlot_ = 0xffffffffu;  // where the physics keeps its bounds
 };
 
 }  // namespace verdel::platform

@@ -75,7 +75,8 @@ private:
     bool inScene_ = false;
     bool startQueued_ = false;
     bool wantsFrame_ = true;
-    std::size_t registryIndex_ = 0;
+    static constexpr std::size_t kNotInRegistry = ~std::size_t{0};
+    std::size_t registryIndex_ = kNotInRegistry;  // in the engine's list of frame calls
 };
 
 // Gives a component class its Clone(): `class Tile : public ComponentOf<Tile> { ... };`.

@@ -214,8 +214,10 @@ void Engine::Kill(SceneObject& object) {
         if (component->inScene_) {
             component->OnLeaveScene();
             if (component->created_) component->OnDestroyed();
-            registry_[component->registryIndex_] = nullptr;
-            registryHasHoles_ = true;
+            if (component->registryIndex_ != Component::kNotInRegistry) {
+                registry_[component->registryIndex_] = nullptr;
+                registryHasHoles_ = true;
+            }
             component->inScene_ = false;
         }
         routines_.StopAllOf(*component);
@@ -337,6 +339,12 @@ void Engine::Frame(double realDeltaSeconds) {
         if (!component || !component->wantsFrame_ || !component->started_ || !component->IsActiveAndEnabled())
             continue;
         component->OnFrame();
+        if (!component->wantsFrame_ && registry_[i] == component) {
+            // It keeps no frame step: out of the list, so idle frames walk only the components that have one.
+            registry_[i] = nullptr;
+            component->registryIndex_ = Component::kNotInRegistry;
+            registryHasHoles_ = true;
+        }
         FlushStarts();
     }
     // 4. routines

@@ -190,7 +190,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> templates_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<Ref<SceneObject>> destroyAtEnd_;
-    std::vector<Component*> registry_;  // components in the scene, creation order; null when destroyed
+    // Components in the scene that may still have a frame step, in creation order; null when destroyed or
+    // found to have none.
+    std::vector<Component*> registry_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> dormant_;  // created or started while their object was inactive
     std::vector<std::unique_ptr<Invocation>> invocations_;

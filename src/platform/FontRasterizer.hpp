@@ -21,6 +21,7 @@ struct GlyphBitmap {
 
 enum class FontFace { Latin, LatinBold, Cjk };
 
+// Render and Has may be called from several threads at once (the game's pictures are made side by side).
 class FontRasterizer {
 public:
     virtual ~FontRasterizer() = default;

@@ -15,6 +15,19 @@ namespace {
 constexpr float kParallelInverse = 1e30f;
 // A world axis of a box counts as lined up with the world axes when its other components are this small.
 constexpr float kAlignedTolerance = 1e-6f;
+// The grid's cells are this many times the typical collider (the median size along each axis): a ray then
+// passes few cells, each with few boxes. (On the pyramid, half or twice the size, or deep cells along the
+// camera's axis, made the deadlock test 5 to 25 % slower.)
+constexpr float kCellsPerCollider = 1.0f;
+// At most this many cells per collider (and a few more for a handful), so a scattered scene cannot make the
+// grid large; the cells grow instead.
+constexpr std::size_t kCellsPerColliderAtMost = 8;
+constexpr std::size_t kCellsAtLeast = 64;
+// A collider reaching into more cells than this is tested by every cast instead.
+constexpr int kWideCells = 64;
+// The grid is laid again once this share of its colliders has moved out of it, or once the colliders are
+// twice as many as when it was laid (their cells are then crowded).
+constexpr std::size_t kStraysPerRebuild = 8;
 
 bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -123,94 +136,289 @@ bool LinedUp(Vec3 axis) {
     return small >= 2;
 }
 
+bool FiniteBox(const float box[6]) {
+    for (int i = 0; i < 6; ++i)
+        if (!std::isfinite(box[i])) return false;
+    return true;
+}
+
 }  // namespace
 
-void Physics::Refresh() const {
-    bounds_.resize(colliders_.size());
-    turned_.resize(colliders_.size());
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        const BoxCollider& collider = *colliders_[i];
-        Bounds& bounds = bounds_[i];
-        Turned& turned = turned_[i];
-        turned.center = collider.Center();
-        turned.size = collider.Size();
-        const Affine toWorld = ToWorld(collider.Owner());
-        Affine toLocal;
-        if (!Invert(toWorld, toLocal)) {
-            bounds.shape = Shape::Flat;
-            continue;
-        }
-        for (int row = 0; row < 3; ++row) {
-            for (int col = 0; col < 3; ++col) turned.toLocal[row][col] = toLocal.m[row][col];
-            turned.toLocal[row][3] = Coordinate(toLocal.t, row);
-        }
-        // The box's centre and half axes in the world give its world bounds.
-        const Vec3 center = toWorld.Point(turned.center);
-        const Vec3 axes[3] = {toWorld.Column(0) * (std::fabs(turned.size.x) * 0.5f),
-                              toWorld.Column(1) * (std::fabs(turned.size.y) * 0.5f),
-                              toWorld.Column(2) * (std::fabs(turned.size.z) * 0.5f)};
-        const Vec3 extent{std::fabs(axes[0].x) + std::fabs(axes[1].x) + std::fabs(axes[2].x),
-                          std::fabs(axes[0].y) + std::fabs(axes[1].y) + std::fabs(axes[2].y),
-                          std::fabs(axes[0].z) + std::fabs(axes[1].z) + std::fabs(axes[2].z)};
-        const Vec3 low = center - extent;
-        const Vec3 high = center + extent;
-        bounds = {{low.x, low.y, low.z, high.x, high.y, high.z}, Shape::Aligned};
-        if (!LinedUp(axes[0]) || !LinedUp(axes[1]) || !LinedUp(axes[2])) bounds.shape = Shape::Turned;
+void Physics::Measure(const BoxCollider& collider, Bounds& bounds, Turned& turned) {
+    const Vec3 center = collider.Center();
+    const Vec3 half{std::fabs(collider.Size().x) * 0.5f, std::fabs(collider.Size().y) * 0.5f,
+                    std::fabs(collider.Size().z) * 0.5f};
+    const Vec3 lo = center - half;
+    const Vec3 hi = center + half;
+    turned.box[0] = lo.x, turned.box[1] = lo.y, turned.box[2] = lo.z;
+    turned.box[3] = hi.x, turned.box[4] = hi.y, turned.box[5] = hi.z;
+    const Affine toWorld = ToWorld(collider.Owner());
+    Affine toLocal;
+    if (!Invert(toWorld, toLocal)) {
+        bounds.shape = Shape::Flat;
+        return;
     }
-    cachedVersion_ = *transformVersion_;
-    stale_ = false;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) turned.toLocal[row][col] = toLocal.m[row][col];
+        turned.toLocal[row][3] = Coordinate(toLocal.t, row);
+    }
+    // The box's centre and half axes in the world give its world bounds.
+    const Vec3 worldCenter = toWorld.Point(center);
+    const Vec3 axes[3] = {toWorld.Column(0) * half.x, toWorld.Column(1) * half.y, toWorld.Column(2) * half.z};
+    const Vec3 extent{std::fabs(axes[0].x) + std::fabs(axes[1].x) + std::fabs(axes[2].x),
+                      std::fabs(axes[0].y) + std::fabs(axes[1].y) + std::fabs(axes[2].y),
+                      std::fabs(axes[0].z) + std::fabs(axes[1].z) + std::fabs(axes[2].z)};
+    const Vec3 low = worldCenter - extent;
+    const Vec3 high = worldCenter + extent;
+    bounds = {{low.x, low.y, low.z, high.x, high.y, high.z}, Shape::Aligned};
+    if (!LinedUp(axes[0]) || !LinedUp(axes[1]) || !LinedUp(axes[2])) bounds.shape = Shape::Turned;
 }
+
+// One cast: the ray prepared for slab tests, and the nearest hit so far.
+class Physics::Cast {
+public:
+    Cast(const Physics& physics, const Ray& ray, Vec3 direction, float limit, std::uint32_t layerMask)
+        : world(ray.origin, direction),
+          nearest(limit),
+          physics_(physics),
+          origin_(ray.origin),
+          direction_(direction),
+          layerMask_(layerMask) {}
+
+    void Test(std::uint32_t slot, const Bounds& bounds, const Turned& turned) {
+        float distance = Enter(world, bounds.box, nearest);
+        if (distance < 0) return;
+        if (bounds.shape == Shape::Turned) {
+            // The bounds were hit; test the box itself in its object's space.
+            const PreparedRay local(Apply(turned.toLocal, origin_, 1), Apply(turned.toLocal, direction_, 0));
+            distance = Enter(local, turned.box, nearest);
+            if (distance < 0) return;
+        }
+        // The slab tests gave no hit beyond the nearest; an equally near one wins if it entered the scene
+        // first.
+        if (found_ && distance == nearest &&
+            physics_.slots_[slot].order > physics_.slots_[nearestSlot_].order)
+            return;
+        const BoxCollider& collider = *physics_.colliders_[slot];
+        if (!collider.Enabled() || !InMask(collider.Layer(), layerMask_) ||
+            !collider.Owner().ActiveInHierarchy())
+            return;
+        found_ = true;
+        nearestSlot_ = slot;
+        nearest = distance;
+    }
+
+    std::optional<RaycastHit> Hit() const {
+        if (!found_) return std::nullopt;
+        BoxCollider* collider = physics_.colliders_[nearestSlot_];
+        return RaycastHit{collider, &collider->Owner(), origin_ + direction_ * nearest, nearest};
+    }
+
+    const PreparedRay world;
+    float nearest;
+
+private:
+    const Physics& physics_;
+    Vec3 origin_, direction_;
+    std::uint32_t layerMask_;
+    std::uint32_t nearestSlot_ = 0;
+    bool found_ = false;
+};
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) const {
     const Vec3 direction = Normalized(ray.direction);
     if (!IsFinite(ray.origin) || !IsFinite(direction) || direction == Vec3{} || !(maxDistance >= 0)) {
         return std::nullopt;
     }
-    if (stale_ || cachedVersion_ != *transformVersion_) Refresh();
-    const PreparedRay world(ray.origin, direction);
-    std::size_t nearest = colliders_.size();
-    float nearestDistance = maxDistance;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        const Bounds& bounds = bounds_[i];
-        if (bounds.shape == Shape::Flat) continue;
-        float distance = Enter(world, bounds.box, nearestDistance);
-        if (distance < 0) continue;
-        if (bounds.shape == Shape::Turned) {
-            // The bounds were hit; test the box itself in its object's space.
-            const Turned& turned = turned_[i];
-            const PreparedRay local(Apply(turned.toLocal, ray.origin, 1),
-                                    Apply(turned.toLocal, direction, 0));
-            const Vec3 h{std::fabs(turned.size.x) * 0.5f, std::fabs(turned.size.y) * 0.5f,
-                         std::fabs(turned.size.z) * 0.5f};
-            const Vec3 lo = turned.center - h;
-            const Vec3 hi = turned.center + h;
-            const float box[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
-            distance = Enter(local, box, nearestDistance);
-            if (distance < 0) continue;
-        }
-        if (nearest < colliders_.size() && distance >= nearestDistance) continue;
-        const BoxCollider& collider = *colliders_[i];
-        if (!collider.Enabled() || !InMask(collider.Layer(), layerMask) ||
-            !collider.Owner().ActiveInHierarchy())
-            continue;
-        nearest = i;
-        nearestDistance = distance;
+    if (*transformVersion_ != updatedAt_ || !pending_.empty() || rebuild_) Update();
+    Cast cast(*this, ray, direction, maxDistance, layerMask);
+    for (const std::uint32_t slot : loose_) cast.Test(slot, bounds_[slot], turned_[slot]);
+    if (++casts_ == 0) {
+        // The count came round: no slot may look tested by this cast already.
+        std::fill(testedBy_.begin(), testedBy_.end(), 0);
+        casts_ = 1;
     }
-    if (nearest == colliders_.size()) return std::nullopt;
-    BoxCollider* collider = colliders_[nearest];
-    return RaycastHit{collider, &collider->Owner(), ray.origin + direction * nearestDistance,
-                      nearestDistance};
+    const float dir[3] = {direction.x, direction.y, direction.z};
+    ColliderGrid::Walk walk(grid_, cast.world.origin, dir, cast.world.inverse, cast.nearest);
+    for (const auto* cell = walk.First(); cell; cell = walk.Next(cast.nearest)) {
+        for (const std::uint32_t slot : *cell) {
+            if (testedBy_[slot] == casts_) continue;
+            testedBy_[slot] = casts_;
+            cast.Test(slot, bounds_[slot], turned_[slot]);
+        }
+    }
+    return cast.Hit();
+}
+
+std::optional<RaycastHit> Physics::RaycastEveryBox(const Ray& ray, float maxDistance,
+                                                   std::uint32_t layerMask) const {
+    const Vec3 direction = Normalized(ray.direction);
+    if (!IsFinite(ray.origin) || !IsFinite(direction) || direction == Vec3{} || !(maxDistance >= 0)) {
+        return std::nullopt;
+    }
+    Cast cast(*this, ray, direction, maxDistance, layerMask);
+    for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+        if (!colliders_[slot]) continue;
+        Bounds bounds;
+        Turned turned;
+        Measure(*colliders_[slot], bounds, turned);
+        if (bounds.shape != Shape::Flat) cast.Test(slot, bounds, turned);
+    }
+    return cast.Hit();
+}
+
+bool Physics::MovedSinceUpdate(const SceneObject& object) const {
+    for (const SceneObject* p = &object; p; p = p->Parent())
+        if (p->TransformStamp() > updatedAt_) return true;
+    return false;
+}
+
+void Physics::Update() const {
+    if (*transformVersion_ != updatedAt_) {
+        // Something moved: the colliders on it or under it are measured again.
+        for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+            if (!colliders_[slot] || slots_[slot].pending || !MovedSinceUpdate(colliders_[slot]->Owner()))
+                continue;
+            slots_[slot].pending = true;
+            pending_.push_back(slot);
+        }
+        updatedAt_ = *transformVersion_;
+    }
+    for (const std::uint32_t slot : pending_) {
+        slots_[slot].pending = false;
+        if (!colliders_[slot]) continue;
+        Delist(slot);
+        Measure(*colliders_[slot], bounds_[slot], turned_[slot]);
+        if (!rebuild_) Enlist(slot);
+    }
+    pending_.clear();
+    if (strays_ > std::max<std::size_t>(4, countAtRebuild_ / kStraysPerRebuild) ||
+        ColliderCount() > 2 * countAtRebuild_ + 8)
+        rebuild_ = true;
+    if (rebuild_) Rebuild();
+}
+
+void Physics::Enlist(std::uint32_t slot) const {
+    Slot& s = slots_[slot];
+    const Bounds& bounds = bounds_[slot];
+    if (bounds.shape == Shape::Flat) {
+        s.where = Where::Nowhere;
+        return;
+    }
+    if (!FiniteBox(bounds.box)) {
+        s.where = Where::Wide;
+    } else if (!grid_.Cover(bounds.box, s.cells)) {
+        s.where = Where::Stray;
+        ++strays_;
+    } else if (s.cells.Count() > kWideCells) {
+        s.where = Where::Wide;
+    } else {
+        s.where = Where::Cells;
+        grid_.Insert(slot, s.cells);
+        return;
+    }
+    loose_.push_back(slot);
+}
+
+void Physics::Delist(std::uint32_t slot) const {
+    Slot& s = slots_[slot];
+    switch (s.where) {
+        case Where::Cells:
+            grid_.Erase(slot, s.cells);
+            break;
+        case Where::Stray:
+            --strays_;
+            [[fallthrough]];
+        case Where::Wide:
+            std::erase(loose_, slot);
+            break;
+        case Where::Nowhere:
+            break;
+    }
+    s.where = Where::Nowhere;
+}
+
+void Physics::Rebuild() const {
+    rebuild_ = false;
+    loose_.clear();
+    strays_ = 0;
+    countAtRebuild_ = ColliderCount();
+    // The grid spans the bounds of every collider; its cells are sized after the typical collider.
+    float area[6] = {0, 0, 0, 0, 0, 0};
+    std::vector<float> sizes[3];
+    for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+        slots_[slot].where = Where::Nowhere;
+        const Bounds& bounds = bounds_[slot];
+        if (!colliders_[slot] || bounds.shape == Shape::Flat || !FiniteBox(bounds.box)) continue;
+        for (int axis = 0; axis < 3; ++axis) {
+            const bool first = sizes[axis].empty();
+            area[axis] = first ? bounds.box[axis] : std::min(area[axis], bounds.box[axis]);
+            area[3 + axis] = first ? bounds.box[3 + axis] : std::max(area[3 + axis], bounds.box[3 + axis]);
+            sizes[axis].push_back(bounds.box[3 + axis] - bounds.box[axis]);
+        }
+    }
+    grid_.Clear();
+    if (!sizes[0].empty()) {
+        float cell[3];
+        float widest = 0;
+        for (int axis = 0; axis < 3; ++axis) widest = std::max(widest, area[3 + axis] - area[axis]);
+        for (int axis = 0; axis < 3; ++axis) {
+            auto& s = sizes[axis];
+            std::nth_element(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(s.size() / 2), s.end());
+            // Never so small that a flat scene or boxes of no size need more cells than there is room for.
+            cell[axis] = std::max({s[s.size() / 2] * kCellsPerCollider, widest * 1e-3f, 1e-6f});
+        }
+        const std::size_t most = kCellsAtLeast + kCellsPerColliderAtMost * sizes[0].size();
+        for (;;) {
+            double count = 1;
+            for (int axis = 0; axis < 3; ++axis)
+                count *=
+                    std::max(1.0, std::ceil(static_cast<double>(area[3 + axis] - area[axis]) / cell[axis]));
+            if (count <= static_cast<double>(most)) break;
+            for (float& c : cell) c *= 1.25f;
+        }
+        grid_.Reset(area, cell);
+    }
+    for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot)
+        if (colliders_[slot]) Enlist(slot);
 }
 
 void Physics::Add(BoxCollider& collider) {
-    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
-        colliders_.push_back(&collider);
-    stale_ = true;
+    if (collider.physicsSlot_ < colliders_.size() && colliders_[collider.physicsSlot_] == &collider) return;
+    std::uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(colliders_.size());
+        colliders_.push_back(nullptr);
+        bounds_.emplace_back();
+        turned_.emplace_back();
+        slots_.emplace_back();
+        testedBy_.push_back(0);
+    }
+    colliders_[slot] = &collider;
+    collider.physicsSlot_ = slot;
+    slots_[slot] = Slot{};
+    slots_[slot].order = ++entries_;
+    bounds_[slot].shape = Shape::Flat;
+    BoxChanged(collider);
 }
 
 void Physics::Remove(BoxCollider& collider) {
-    std::erase(colliders_, &collider);
-    stale_ = true;
+    const std::uint32_t slot = collider.physicsSlot_;
+    if (slot >= colliders_.size() || colliders_[slot] != &collider) return;
+    Delist(slot);
+    colliders_[slot] = nullptr;
+    free_.push_back(slot);
+    // A slot still waiting to be measured is skipped (its collider is gone) and freed of the wait there.
+}
+
+void Physics::BoxChanged(const BoxCollider& collider) {
+    const std::uint32_t slot = collider.physicsSlot_;
+    if (slot >= colliders_.size() || colliders_[slot] != &collider || slots_[slot].pending) return;
+    slots_[slot].pending = true;
+    pending_.push_back(slot);
 }
 
 }  // namespace verdel::platform

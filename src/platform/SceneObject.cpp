@@ -25,7 +25,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     const Quat worldRotation = WorldRotation();
     const Vec3 worldScale = WorldScale();
     std::unique_ptr<SceneObject> self = engine_->Detach(*this);
-    ++*transformVersion_;
+    TransformChanged();
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(self));

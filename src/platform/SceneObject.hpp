@@ -45,23 +45,35 @@ public:
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++*transformVersion_;
+        TransformChanged();
     }
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
         localRotation_ = q;
-        ++*transformVersion_;
+        TransformChanged();
     }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++*transformVersion_;
+        TransformChanged();
     }
-    Vec3 WorldPosition() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    Vec3 WorldPosition() const {
+        // Kept until anything in the scene moves: every change of a transform or a parent counts in the
+        // engine's version, so an unchanged version means this object and its ancestors stayed put.
+        if (worldPositionAt_ != *transformVersion_) {
+            worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+            worldPositionAt_ = *transformVersion_;
+        }
+        return worldPosition_;
+    }
     void SetWorldPosition(Vec3 p) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-        ++*transformVersion_;
+        TransformChanged();
     }
+    // The engine's count of transform changes (Engine::TransformVersion) as it stood when this object's local
+    // transform or parent last changed. The object's world transform changed after version V exactly when
+    // its stamp, or an ancestor's, is above V.
+    std::uint64_t TransformStamp() const { return transformStamp_; }
     Quat WorldRotation() const {
         return parent_ ? parent_->WorldRotation() * localRotation_ : localRotation_;
     }
@@ -106,6 +118,7 @@ public:
     Component& ComponentAt(std::size_t index) const { return *components_[index]; }
 
 private:
+    void TransformChanged() { transformStamp_ = ++*transformVersion_; }
     // Under `parent` (nullptr: none), sets the local transform that keeps the given world one.
     void KeepWorld(const SceneObject* parent, Vec3 worldPosition, Quat worldRotation, Vec3 worldScale);
     friend class Engine;
@@ -115,6 +128,9 @@ private:
 
     Engine* engine_;
     std::uint64_t* transformVersion_;  // the engine's count of transform changes
+    std::uint64_t transformStamp_ = 0;
+    mutable std::uint64_t worldPositionAt_ = ~std::uint64_t{0};  // the version worldPosition_ is of; none yet
+    mutable Vec3 worldPosition_{};
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

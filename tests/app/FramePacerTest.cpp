@@ -10,6 +10,7 @@
 
 #include "SceneFixture.hpp"
 #include "app/FramePacer.hpp"
+#include "platform/NumberFormat.hpp"
 
 namespace verdel::app {
 namespace {
@@ -25,8 +26,12 @@ TEST(FramePacer, SleepsUntilTheFirstThingThatNeedsAFrame) {
         double expected;
     };
     const std::vector<Case> cases = {
-        {"nothing to do", {.untilWork = kNever, .untilTimer = kNever}, FramePacer::kMaxSleepSeconds},
+        {"nothing to do", {.untilWork = kNever, .untilTimer = kNever}, FramePacer::kLongestSleepSeconds},
         {"the clock's next second", {.untilWork = kNever, .untilTimer = 0.4}, 0.4},
+        {"the clock of a hidden window",
+         {.untilWork = kNever, .untilTimer = 0.4, .hidden = true},
+         FramePacer::kLongestSleepSeconds},
+        {"timed work of a hidden window", {.untilWork = 2, .untilTimer = 0.4, .hidden = true}, 2},
         // The laying's next tile: exactly then, not at the next frame slot.
         {"timed work", {.untilWork = 0.03, .untilTimer = 0.4}, 0.03},
         {"timed work while something moves", {.untilWork = 0.005, .moving = true}, 0.005},
@@ -100,10 +105,16 @@ TEST(FramePacer, AnIdleBoardWakesTheLoopOnlyForTheClocksSeconds) {
     const double start = paced.clock;
     const int wakeUpsBefore = paced.wakeUps;
     std::set<std::string> shown;
-    while (paced.clock < start + 10) {
+    int late = 0;
+    while (paced.clock + paced.next < start + 10) {  // the frames that start within the 10 s
         paced.Frame();
-        shown.insert(paced.game.handles.hud.duration->GetText());
+        const std::string text = paced.game.handles.hud.duration->GetText();
+        shown.insert(text);
+        // Until the next frame, the label stays what the clock shows (rounded to whole seconds) then.
+        const double beforeNext = paced.game.Board().TimeLapsed() + paced.next - 0.01;
+        late += text != platform::FormatNumber("{0:F0}", beforeNext);
     }
+    EXPECT_EQ(late, 0) << "the label fell behind the clock";
     EXPECT_LE(paced.wakeUps - wakeUpsBefore, 10 + 1);
     // The time label still shows every second.
     for (int second = 1; second < 10; ++second) EXPECT_TRUE(shown.count(std::to_string(second))) << second;

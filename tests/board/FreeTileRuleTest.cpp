@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <string>
 
 #include "BoardFixture.hpp"
 
@@ -108,6 +110,60 @@ TEST(DeadlockTest, ConsecutiveTestsPickDifferentPairs) {
         pairs.insert({one, two});
     }
     EXPECT_GT(pairs.size(), 1u);
+}
+
+// A seeded game played by removing the hint pair each time, with one reshuffle when the board sticks: which
+// tiles (by the order they were laid) the hints name, the first dozen of them and those after the reshuffle,
+// and how many pairs went in all.
+std::string HintsOfASeededGame(Style style, std::uint64_t seed) {
+    testing::BoardFixture scene({.style = style, .interval = 0, .seed = seed});
+    EXPECT_TRUE(scene.RunUntilLoaded());
+    std::map<const MahjongPiece*, std::size_t> laidAs;
+    for (const MahjongPiece* tile : scene.Tiles()) laidAs.emplace(tile, laidAs.size());
+    LayoutBoardManager& board = scene.Board();
+    std::string hints;
+    std::size_t pairs = 0;
+    bool reshuffled = false;
+    // The deal ran the first test; each removed pair runs the next one.
+    bool more = board.GetHints(Order::First) != nullptr;
+    while (more) {
+        MahjongPiece* one = board.GetHints(Order::First);
+        MahjongPiece* two = board.GetHints(Order::Second);
+        if (pairs < 12 || reshuffled)
+            hints += std::to_string(laidAs[one]) + "-" + std::to_string(laidAs[two]) + " ";
+        board.RemoveMahjongPiece(one);
+        board.RemoveMahjongPiece(two);
+        ++pairs;
+        more = board.CheckDeadLock();
+        if (!more && !reshuffled && board.MahjongPiecesCount() > 0) {
+            reshuffled = true;
+            more = board.ReshuffleRemainingTiles() == LayoutBoardManager::ReshuffleResult::Reshuffled;
+            hints += more ? "reshuffled: " : "stuck ";
+        }
+    }
+    return hints + std::to_string(pairs);
+}
+
+// The deadlock test draws its random numbers in a fixed order; seeded games keep their hints however the ray
+// casts and the shuffle are done.
+TEST(DeadlockTest, SeededGamesGiveTheSameHints) {
+    struct Case {
+        Style style;
+        std::uint64_t seed;
+        std::string hints;
+    };
+    const Case cases[] = {
+        {Style::Pyramid, 7,
+         "143-102 141-66 15-48 133-32 70-122 0-69 68-55 67-1 115-125 139-108 117-134 121-131 72"},
+        {Style::Pyramid, 31,
+         "116-47 130-69 81-132 77-24 1-76 67-114 4-7 63-65 56-0 14-71 84-133 103-6 reshuffled: 117-83 143-22 "
+         "61"},
+        {Style::Flat, 7, "71-112 9-65 10-125 82-101 120-58 86-15 67-1 80-61 7-36 89-63 116-90 103-115 72"},
+    };
+    for (const Case& c : cases) {
+        const std::string hints = HintsOfASeededGame(c.style, c.seed);
+        EXPECT_EQ(hints, c.hints) << "seed " << c.seed;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 # The real game in a real window under Xvfb: it lays and deals the board, plays a whole game by itself
 # (--fast --autoplay), starts a new game with the new-game button (closing the game's own promotion shown
 # between the games), quits through the pause menu, exits 0 and
-# prints nothing on stderr but, on a machine without sound, the one no-audio line.
+# prints nothing on stderr but, on a machine without sound, the one no-audio line. Then the same game with a
+# sound card whose probe never ends (SDL's disk driver writing into a pipe nobody reads) still shows the
+# board, plays and ends; a window left idle on its title screen ends at once on SIGTERM; and a traced start
+# forks nothing while another thread of the game runs.
 #
 # The display is one this test starts and checks itself (with `xvfb-run -a`, parallel runs can collide on a
 # display number and run the game on another run's server). No session bus is used: its address is set to
@@ -18,6 +21,7 @@ done
 work=$(mktemp -d)
 xvfb=""
 game=""
+status=0
 cleanup() {
     [[ -n "$game" ]] && kill -9 "$game" 2>/dev/null
     [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
@@ -44,38 +48,103 @@ $owned || { echo "FAIL: display :$display is not served by the Xvfb this test st
 
 export DISPLAY=":$display" XDG_DATA_HOME="$work/data" DBUS_SESSION_BUS_ADDRESS="disabled:"
 unset LSAN_OPTIONS
-"$binary" --fast --autoplay --seed 3 --style pyramid >"$work/out" 2>"$work/err" &
-game=$!
-started=$SECONDS
+game=""
 # Whether the game still runs (a game that ended stays a zombie, still found by kill -0, until waited for).
 running() {
     local state
     state=$(sed 's/.*) //' "/proc/$game/stat" 2>/dev/null | cut -c1) && [[ -n "$state" && "$state" != Z ]]
 }
-while running && ((SECONDS - started < game_seconds)); do sleep 0.1; done
-if running; then
-    echo "FAIL: the game did not end within $game_seconds s; where each of its threads was:"
-    timeout 60 gdb -p "$game" -batch -ex 'thread apply all bt' 2>&1 || true
-    kill -9 "$game" 2>/dev/null
+# Waits up to $1 seconds for the game to end; if it does not, says where each of its threads was and fails.
+# Sets `status` to the game's exit status.
+wait_for_end() {
+    local seconds=$1 what=$2 started=$SECONDS
+    while running && ((SECONDS - started < seconds)); do sleep 0.05; done
+    if running; then
+        echo "FAIL: $what: the game did not end within $seconds s; where each of its threads was:"
+        timeout 60 gdb -p "$game" -batch -ex 'thread apply all bt' 2>&1 || true
+        kill -9 "$game" 2>/dev/null
+        echo "--- stdout"; cat "$work/out"
+        echo "--- stderr"; cat "$work/err"
+        exit 1
+    fi
+    status=0
+    wait "$game" || status=$?
+    game=""
+    echo "$what: exit status $status (after $((SECONDS - started)) s)"
+}
+# The whole demo game: a result line, a new game, the promotion between the games, the quit.
+check_demo() {
+    local what=$1
     echo "--- stdout"; cat "$work/out"
     echo "--- stderr"; cat "$work/err"
-    exit 1
-fi
-status=0
-wait "$game" || status=$?
-game=""
-echo "exit status: $status (after $((SECONDS - started)) s)"
-echo "--- stdout"; cat "$work/out"
-echo "--- stderr"; cat "$work/err"
-[[ $status -eq 0 ]] || { echo "FAIL: exit status $status"; exit 1; }
-grep -Eq '^result=(Completed|Deadlocked) moves=[0-9]+ removed=[0-9]+ remaining=[0-9]+ seconds=' "$work/out" ||
-    { echo "FAIL: no result line"; exit 1; }
-# After the game the demo starts a new one with the new-game button, and quits through the pause menu.
-grep -qx 'demo: new game' "$work/out" || { echo "FAIL: no new game through its button"; exit 1; }
-grep -qx 'demo: closed the promotion between the games' "$work/out" ||
-    { echo "FAIL: no full-screen promotion between the games"; exit 1; }
-grep -qx 'demo: quit from the pause menu' "$work/out" || { echo "FAIL: did not quit through the pause menu"; exit 1; }
+    [[ $status -eq 0 ]] || { echo "FAIL: $what: exit status $status"; exit 1; }
+    grep -Eq '^result=(Completed|Deadlocked) moves=[0-9]+ removed=[0-9]+ remaining=[0-9]+ seconds=' "$work/out" ||
+        { echo "FAIL: $what: no result line"; exit 1; }
+    # After the game the demo starts a new one with the new-game button, and quits through the pause menu.
+    grep -qx 'demo: new game' "$work/out" || { echo "FAIL: $what: no new game through its button"; exit 1; }
+    grep -qx 'demo: closed the promotion between the games' "$work/out" ||
+        { echo "FAIL: $what: no full-screen promotion between the games"; exit 1; }
+    grep -qx 'demo: quit from the pause menu' "$work/out" ||
+        { echo "FAIL: $what: did not quit through the pause menu"; exit 1; }
+}
+
+"$binary" --fast --autoplay --seed 3 --style pyramid >"$work/out" 2>"$work/err" &
+game=$!
+wait_for_end "$game_seconds" "the demo"
+check_demo "the demo"
 unexpected=$(grep -v -E '^no audio device: .*; the game runs silent$' "$work/err" || true)
 [[ -z "$unexpected" ]] || { echo "FAIL: unexpected output on stderr"; exit 1; }
 [[ $(wc -l <"$work/err") -le 1 ]] || { echo "FAIL: more than one line on stderr"; exit 1; }
+
+# A sound card whose probe never ends: opening the pipe for writing waits for a reader that never comes.
+mkfifo "$work/never-read"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/never-read" \
+    "$binary" --fast --autoplay --seed 3 --style pyramid --timing-log "$work/hung.log" >"$work/out" 2>"$work/err" &
+game=$!
+wait_for_end "$game_seconds" "the probe that never ends"
+check_demo "the probe that never ends"
+grep -q '^board-shown ' "$work/hung.log" || { echo "FAIL: the board was never on the screen"; exit 1; }
+[[ ! -s "$work/err" ]] || { echo "FAIL: the probe that never ends: output on stderr"; exit 1; }
+
+# An idle window, nothing due on its title screen, ends at once on SIGTERM.
+"$binary" --timing-log "$work/idle.log" >"$work/out" 2>"$work/err" &
+game=$!
+for _ in $(seq 600); do
+    grep -q '^scene-shown ' "$work/idle.log" 2>/dev/null && break
+    running || break
+    sleep 0.05
+done
+grep -q '^scene-shown ' "$work/idle.log" || { echo "FAIL: the title screen never showed"; cat "$work/err"; exit 1; }
+sleep 2  # asleep until its next event
+kill -TERM "$game"
+wait_for_end 5 "SIGTERM to an idle window"
+[[ $status -eq 0 ]] || { echo "FAIL: SIGTERM to an idle window: exit status $status"; cat "$work/err"; exit 1; }
+
+# The order of the window's start, as the kernel sees it: libdbus is made to fork at the video's start, and
+# no fork may come while another thread of the game runs (a child forked then can inherit a held lock and
+# never run its helper); the sound card's opener and the game's other threads start after it.
+command -v strace >/dev/null || { echo "FAIL: strace is missing (scripts/install-deps.sh --tests)"; exit 1; }
+rm -f "$work/idle.log"
+DBUS_SESSION_BUS_ADDRESS=unixexec:path=/bin/true ASAN_OPTIONS=detect_leaks=0 \
+    strace -f -qq -e trace=clone,clone3,fork,vfork,exit -o "$work/trace" \
+    "$binary" --timing-log "$work/idle.log" >"$work/out" 2>"$work/err" &
+game=$!
+for _ in $(seq 600); do
+    grep -q '^scene-shown ' "$work/idle.log" 2>/dev/null && break
+    running || break
+    sleep 0.05
+done
+# The game is strace's child: the signal goes to it.
+kill -TERM $(cat "/proc/$game/task/$game/children" 2>/dev/null) 2>/dev/null || true
+wait_for_end 30 "the traced start"
+order=$(awk '/resumed>/ { next }
+    / clone3?\(/ && /CLONE_THREAD/ { threads++; made++; next }
+    / exit\(/ { threads--; next }
+    / clone3?\(/ || /fork\(/ { forks++; if (threads > 0) print "forked while another thread ran: " $0 }
+    END { print "forks=" forks+0 " threads=" made+0 }' "$work/trace")
+echo "$order"
+! grep -q '^forked while' <<<"$order" || { echo "FAIL: a fork while another thread of the game ran"; exit 1; }
+grep -Eq '^forks=[1-9]' <<<"$order" || { echo "FAIL: the bus address was to make libdbus fork"; exit 1; }
+grep -Eq 'threads=([2-9]|[1-9][0-9])' <<<"$order" ||
+    { echo "FAIL: no sound card opener or asset thread was traced"; exit 1; }
 echo "PASS"

@@ -1,6 +1,7 @@
 // Objects, components, links, template copies, destruction and the order of lifecycle calls.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,72 @@ TEST(Engine, CopyKeepsWorldRotationAndScaleUnderItsNewParent) {
     copy.SetLocalPosition({1.5f, 2, -1});
     EXPECT_EQ(copy.WorldScale(), (Vec3{1, 1, 1}));
     EXPECT_EQ(copy.WorldPosition(), (Vec3{13, 4, -2}));
+}
+
+TEST(Engine, WorldPositionsFollowEveryChangeAboveThem) {
+    Engine engine(1);
+    SceneObject& root = engine.CreateObject("root");
+    SceneObject& mid = root.CreateChild("mid");
+    SceneObject& leaf = mid.CreateChild("leaf");
+    root.SetLocalPosition({1, 0, 0});
+    mid.SetLocalPosition({0, 2, 0});
+    leaf.SetLocalPosition({0, 0, 3});
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Vec3 world;
+    };
+    // clang-format off
+    const Step steps[] = {
+        {"as laid", [] {}, {1, 2, 3}},
+        {"root moved", [&] { root.SetLocalPosition({5, 0, 0}); }, {5, 2, 3}},
+        {"mid turned", [&] { mid.SetLocalRotation(Quat::FromAxisAngle({1, 0, 0}, 90)); }, {5, -1, 0}},
+        {"root scaled", [&] { root.SetLocalScale({2, 2, 2}); }, {5, -2, 0}},
+        {"moved to the root, kept in place", [&] { leaf.SetParent(&root); }, {5, -2, 0}},
+        {"moved under mid, kept local", [&] { leaf.SetParent(&mid, false); }, {5, 4, -2}},
+        {"set in the world", [&] { leaf.SetWorldPosition({7, 7, 7}); }, {7, 7, 7}},
+        {"a root, kept local", [&] { leaf.SetParent(nullptr, false); }, {1, 3.5f, -1.5f}},
+    };
+    // clang-format on
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        EXPECT_LT(Length(leaf.WorldPosition() - step.world), 1e-4f);
+        EXPECT_LT(Length(mid.WorldPosition() - root.TransformPoint(mid.LocalPosition())), 1e-4f);
+    }
+}
+
+// Components without a frame step get one call and leave the frame list; those that have one carry on as
+// the others come and go around them.
+TEST(Engine, FrameStepsCarryOnAsComponentsWithoutOneComeAndGo) {
+    class Still : public ComponentOf<Still> {};
+    Engine engine(1);
+    SceneObject& quietFirst = engine.CreateObject("quietFirst");
+    quietFirst.Add<Still>();
+    Probe& b = engine.CreateObject("b").Add<Probe>();
+    SceneObject& quietThird = engine.CreateObject("quietThird");
+    quietThird.Add<Still>();
+    Probe& d = engine.CreateObject("d").Add<Probe>();
+    engine.Frame(1.0 / 60);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(b.frames, 2);
+    EXPECT_EQ(d.frames, 2);
+    engine.DestroyNow(quietFirst);
+    engine.DestroyNow(quietThird);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(b.frames, 3);
+    EXPECT_EQ(d.frames, 3);
+    engine.DestroyNow(b.Owner());
+    SceneObject& later = engine.CreateObject("later");
+    later.SetActive(false);
+    Probe& e = later.Add<Probe>();
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(d.frames, 4);
+    EXPECT_EQ(e.frames, 0);
+    later.SetActive(true);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(d.frames, 5);
+    EXPECT_EQ(e.frames, 1);
 }
 
 TEST(Engine, LifecycleOrderWithinFrames) {

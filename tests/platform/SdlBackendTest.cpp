@@ -4,8 +4,12 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/Button.hpp"
 #include "platform/Camera.hpp"
@@ -443,19 +447,24 @@ TEST_F(SdlBackendTest, OnlyWebAndMailLinksAreOpened) {
     EXPECT_FALSE(app.OpenUrl("https://example.org/\nrm"));
 }
 
+// The file holds the whole frame: decoded again, every pixel is the one on the screen.
 TEST_F(SdlBackendTest, SavesTheFrameAsPng) {
-    const std::string path = ::testing::TempDir() + "/frame.png";
+    const std::string path = ::testing::TempDir() + "/frame-" + std::to_string(getpid()) + ".png";
     std::string error;
     ASSERT_TRUE(backend->SaveScreenshot(engine, path, error)) << error;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    ASSERT_TRUE(file);
-    unsigned char magic[8] = {};
-    EXPECT_EQ(std::fread(magic, 1, 8, file), 8u);
-    std::fclose(file);
-    EXPECT_EQ(magic[1], 'P');
-    EXPECT_EQ(magic[2], 'N');
+    const Texture shown = backend->Capture(engine);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint32_t> read(static_cast<std::size_t>(image.width) * image.height);
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr)) << image.message;
+    std::remove(path.c_str());
+    EXPECT_EQ(static_cast<int>(image.width), shown.width);
+    EXPECT_EQ(static_cast<int>(image.height), shown.height);
+    EXPECT_TRUE(read == shown.pixels) << "the decoded picture differs from the frame";
     EXPECT_FALSE(backend->SaveScreenshot(engine, "/nonexistent-dir/x.png", error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -45,13 +45,13 @@ void SilenceAlsa() {
 
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::string& reason) {
+std::uint32_t SdlAudioDevice::OpenPaused(AudioMixer* mixer, std::string& reason) {
 #if defined(__linux__)
     SilenceAlsa();
 #endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
-        return nullptr;
+        return 0;
     }
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
@@ -59,15 +59,23 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::str
     want.channels = kChannels;
     want.samples = 1024;  // about 23 ms: short enough for clicks to sound at once
     want.callback = Pull;
-    want.userdata = &mixer;
+    want.userdata = mixer;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to the card's format itself, so the callback always sees this one.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
         reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
     }
+    return device;
+}
+
+void SdlAudioDevice::ClosePaused(std::uint32_t device) {
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Start(AudioMixer& mixer, std::uint32_t device) {
     mixer.SetDeviceDriven(true);
     SDL_PauseAudioDevice(device, 0);
     return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(mixer, device));

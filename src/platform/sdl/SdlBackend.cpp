@@ -1,8 +1,10 @@
 #include "platform/sdl/SdlBackend.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -19,6 +21,7 @@
 #include "platform/SceneMesher.hpp"
 #include "platform/WholeFile.hpp"
 #include "platform/sdl/SdlAudioDevice.hpp"
+#include "platform/sdl/SdlAudioOpener.hpp"
 #include "platform/sdl/SdlEventPump.hpp"
 #include "platform/sdl/SdlScenePainter.hpp"
 #include "platform/sdl/SdlWidgetPainter.hpp"
@@ -48,8 +51,17 @@ bool OpenWithDesktop(const std::string& url) {
     char program[] = "xdg-open";
     std::string link = url;
     char* argv[] = {program, link.data(), nullptr};
+    // The opener takes stop signals whatever the game's thread holds back at the moment.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) return false;
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
+    const int spawned = posix_spawnp(&child, program, nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) return false;
     std::thread([child] {
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -75,6 +87,40 @@ bool ShowsNothing(const char* driver) {
                       std::strcmp(driver, "evdev") == 0);
 }
 
+// Keeps Xlib from reading the X compose table while it lives. Xlib's input method parses the whole table
+// (thousands of dead-key sequences) when SDL sets up the keyboard: a third of the time to the first frame,
+// for a game that reads keys and clicks but never text. The game takes Xlib's own input method
+// (`@im=none`, which does not look for the table first) with an empty table. Both are read only while the
+// video starts and the window opens, so they are set only for that; the player's own settings are back in
+// the environment afterwards, for the programs the game opens (a store link's browser).
+class ComposeTableOff {
+public:
+    ComposeTableOff() {
+        for (Setting& setting : settings_) {
+            if (const char* before = std::getenv(setting.name)) setting.kept = before;
+            setenv(setting.name, setting.value, 1);
+        }
+    }
+    ~ComposeTableOff() {
+        for (const Setting& setting : settings_) {
+            if (setting.kept)
+                setenv(setting.name, setting.kept->c_str(), 1);
+            else
+                unsetenv(setting.name);
+        }
+    }
+    ComposeTableOff(const ComposeTableOff&) = delete;
+    ComposeTableOff& operator=(const ComposeTableOff&) = delete;
+
+private:
+    struct Setting {
+        const char* name;
+        const char* value;
+        std::optional<std::string> kept;
+    };
+    Setting settings_[2] = {{"XMODIFIERS", "@im=none", {}}, {"XCOMPOSEFILE", "/dev/null", {}}};
+};
+
 // SDL's video, started once per process and never shut down: shutting it down unloads the X11 libraries SDL
 // loaded, whose leftover allocations then show as leaks of unknown origin to leak checkers at exit. The
 // reason when there is no display to start it on.
@@ -83,8 +129,11 @@ std::optional<std::string> StartVideo() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The screen saver follows the game's sleep setting (Screen::SetSleepTimeout), not SDL's default.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return std::string("no display: ") + SDL_GetError();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
+        // SDL turns text input on with the video, and with it the input method's filtering of every key.
+        SDL_StopTextInput();
+    }
     if (SDL_GetNumVideoDisplays() < 1) return std::string("no display: ") + SDL_GetError();
     return std::nullopt;
 }
@@ -116,46 +165,29 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, const WindowOptions& options) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
-// A stream that appends what is written to `bytes` (SDL's own memory streams have a fixed size). The PNG
-// encoder writes straight through; where it is, is all it may ask.
-SDL_RWops* AppendingStream(std::vector<std::uint8_t>& bytes) {
-    SDL_RWops* stream = SDL_AllocRW();
-    if (!stream) return nullptr;
-    stream->type = SDL_RWOPS_UNKNOWN;
-    stream->hidden.unknown.data1 = &bytes;
-    static constexpr auto kBytes = [](SDL_RWops* rw) -> std::vector<std::uint8_t>& {
-        return *static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
-    };
-    stream->size = [](SDL_RWops* rw) { return static_cast<Sint64>(kBytes(rw).size()); };
-    stream->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
-        if (offset == 0 && whence != RW_SEEK_SET) return static_cast<Sint64>(kBytes(rw).size());
-        return SDL_SetError("the picture's stream only appends");
-    };
-    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-        const auto* first = static_cast<const std::uint8_t*>(data);
-        kBytes(rw).insert(kBytes(rw).end(), first, first + size * count);
-        return count;
-    };
-    stream->close = [](SDL_RWops* rw) {
-        SDL_FreeRW(rw);
-        return 0;
-    };
-    return stream;
-}
-
 // The picture as the bytes of a PNG file, made in memory so that writing them can be checked; the reason
-// when it cannot be encoded.
+// when it cannot be encoded. libpng is loaded anyway (the font library needs it), so the screenshot costs
+// no library of its own at start-up.
 std::optional<std::string> EncodePng(const Texture& pixels, std::vector<std::uint8_t>& png) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.pixels.data()), pixels.width,
-                                           pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return std::string(SDL_GetError());
-    SDL_RWops* stream = AppendingStream(png);
-    const bool encoded = stream && IMG_SavePNG_RW(surface, stream, 1) == 0;
-    SDL_FreeSurface(surface);
-    if (!encoded) return std::string(stream ? IMG_GetError() : SDL_GetError());
-    return std::nullopt;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(pixels.width);
+    image.height = static_cast<png_uint_32>(pixels.height);
+    image.format = PNG_FORMAT_RGBA;  // the bytes of SDL_PIXELFORMAT_RGBA32, as Capture reads them
+    const auto stride = static_cast<png_int_32>(pixels.width) * 4;
+    // The first call only measures, the second writes into memory of that size.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.pixels.data(), stride, nullptr)) {
+        png.resize(size);
+        if (png_image_write_to_memory(&image, png.data(), &size, 0, pixels.pixels.data(), stride, nullptr)) {
+            png.resize(size);
+            return std::nullopt;
+        }
+    }
+    const std::string reason = image.message[0] ? image.message : "the PNG encoder failed";
+    png_image_free(&image);
+    png.clear();
+    return reason;
 }
 
 }  // namespace
@@ -177,6 +209,7 @@ SdlBackend::Opened SdlBackend::Create(const WindowOptions& options) {
     if (options.offscreen) setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (!DisplayNamed())
         return Failed(WindowFailure::NoDisplay, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    const ComposeTableOff noCompose;
     if (auto reason = StartVideo()) return Failed(WindowFailure::NoDisplay, *reason);
     if (!options.offscreen && ShowsNothing(SDL_GetCurrentVideoDriver()))
         return Failed(WindowFailure::NoDisplay, std::string("no display: only SDL's ") +
@@ -224,15 +257,32 @@ void SdlBackend::Attach(Engine& engine) {
 }
 
 void SdlBackend::OpenAudio(Engine& engine) {
-    if (audio_ || engine_ != &engine) return;
-    std::string reason;
-    audio_ = SdlAudioDevice::Open(engine.GetAudio(), reason);
-    if (!audio_) engine.GetApplication().Report("no audio device: " + reason + "; the game runs silent");
+    if (audio_ || opener_ || engine_ != &engine) return;
+    // The opener's end is an event, so a window asleep between frames wakes to take the device at once.
+    static const Uint32 kAudioOpened = SDL_RegisterEvents(1);
+    opener_ = std::make_unique<SdlAudioOpener>(engine.GetAudio(), [] {
+        if (kAudioOpened == static_cast<Uint32>(-1)) return;
+        SDL_Event event{};
+        event.type = kAudioOpened;
+        SDL_PushEvent(&event);
+    });
+}
+
+void SdlBackend::TakeAudio(Engine& engine) {
+    if (!opener_) return;
+    std::optional<SdlAudioOpener::Outcome> outcome = opener_->Take();
+    if (!outcome) return;
+    opener_.reset();
+    if (outcome->device)
+        audio_ = SdlAudioDevice::Start(engine.GetAudio(), outcome->device);
+    else
+        engine.GetApplication().Report("no audio device: " + outcome->reason + "; the game runs silent");
 }
 
 void SdlBackend::Detach() {
     if (!engine_) return;
-    audio_.reset();  // stops the device's calls into the mixer before the engine can go
+    opener_.reset();  // a device still being opened is closed by the opener, never started
+    audio_.reset();   // stops the device's calls into the mixer before the engine can go
     engine_->SetInputSource(nullptr);
     engine_->SetPresenter(nullptr);
     engine_->GetApplication().urlOpener = nullptr;
@@ -245,6 +295,7 @@ void SdlBackend::SetFonts(std::shared_ptr<FontRasterizer> fonts) { widgets_->Set
 
 void SdlBackend::Poll(Engine& engine) {
     using Change = SdlEventPump::WindowChange;
+    TakeAudio(engine);
     events_->Pump([&](Change change) {
         switch (change) {
             case Change::QuitAsked:
@@ -278,6 +329,46 @@ void SdlBackend::Poll(Engine& engine) {
 }
 
 bool SdlBackend::WaitForEvent(double timeoutSeconds) { return events_->Wait(timeoutSeconds); }
+
+namespace {
+
+// Takes the stop signals held back everywhere else, each as a quit event: a pushed event wakes the window
+// from its wait, wherever the kernel would have delivered the signal.
+int ReceiveStopSignals(void*) {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&stop, &signal) != 0) continue;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool SdlBackend::RouteStopSignalsToQuit() {
+    static const bool routed = [] {
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGINT);
+        sigaddset(&stop, SIGTERM);
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, &stop, &before);
+        SDL_Thread* receiver = SDL_CreateThread(&ReceiveStopSignals, "verdel-stop", nullptr);
+        if (!receiver) {
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);  // SDL's own handlers stay in charge
+            return false;
+        }
+        SDL_DetachThread(receiver);
+        return true;
+    }();
+    return routed;
+}
 
 void SdlBackend::ShowSize(Engine& engine) {
     const SdlWindow::Size size = window_->DrawableSize();

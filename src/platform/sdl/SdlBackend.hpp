@@ -18,6 +18,7 @@ struct SDL_Cursor;
 namespace verdel::platform {
 
 class SdlAudioDevice;
+class SdlAudioOpener;
 class SdlEventPump;
 class SdlScenePainter;
 class SdlWidgetPainter;
@@ -68,9 +69,10 @@ public:
     // Installs itself as the engine's input source and presenter, sets the Screen size (drawable pixels),
     // installs the URL opener and the screen-sleep switch.
     void Attach(Engine& engine);
-    // Opens the sound card and feeds it from the engine's mixer. Without one it says so in one line on
-    // stderr and the game runs silent. Finding out can take a tenth of a second where there is no card, so
-    // the game calls it once its first frame is on the screen.
+    // Starts opening the sound card on a thread of its own (SdlAudioOpener); a later Poll feeds it from the
+    // engine's mixer once it is open. Without one, that Poll says so in one line on stderr and the game runs
+    // silent. Finding out can take a tenth of a second and more where there is no card, which the window's
+    // frames never wait for. Call it once the video is up (Create), never before.
     void OpenAudio(Engine& engine);
     // Undoes Attach: closes the sound card and leaves the engine without input source and presenter.
     void Detach();
@@ -85,6 +87,13 @@ public:
     // Sleeps until an event arrives or the time-out passes; the event is kept for the next Poll. True when
     // an event is waiting. Never spins.
     bool WaitForEvent(double timeoutSeconds);
+    // Makes every SIGINT and SIGTERM a quit event that wakes the window at once, even from a long wait:
+    // SDL's own handlers only note the signal, and only for the thread the kernel picks, so a window asleep
+    // until its next event would sleep on. The calling thread, and every thread made after it from it or
+    // its threads, hold the signals back, and a thread of the backend's waits for them. Call it on the
+    // window's thread once the window is open and before any other thread starts. False when the
+    // receiving thread could not start (SDL's handlers then stay as they were).
+    static bool RouteStopSignalsToQuit();
 
     // Draws the current frame and writes it as a PNG file, whole or not at all (a file that could not be
     // written completely is removed); false with the reason otherwise.
@@ -96,6 +105,8 @@ public:
     double LastDrawMilliseconds() const;
     // Whether the last Present drew anything.
     bool LastPresentDrew() const;
+    // Whether the window is minimised or hidden: nothing of it is seen, nothing is drawn.
+    bool Hidden() const { return minimised_; }
     // SDL's name of the renderer in use ("software", "opengl", ...).
     std::string RendererName() const;
     // SDL's id of the window, for tests that send it events.
@@ -114,12 +125,15 @@ private:
     // Hands the drawn parts of the window to the display.
     void ShowAreas(const std::vector<SDL_Rect>& areas);
     void Presented(std::uint64_t sceneRevision, std::uint64_t widgetRevision);
+    // Starts the sound card once the opener has it, or says why there is none.
+    void TakeAudio(Engine& engine);
 
     // Declared in the order they are made; the window goes last.
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlEventPump> events_;
     std::unique_ptr<SdlScenePainter> scene_;
     std::unique_ptr<SdlWidgetPainter> widgets_;
+    std::unique_ptr<SdlAudioOpener> opener_;
     std::unique_ptr<SdlAudioDevice> audio_;
     Engine* engine_ = nullptr;
     // The hand shown over what can be clicked; made when first needed.

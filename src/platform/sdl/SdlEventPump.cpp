@@ -134,6 +134,7 @@ void SdlEventPump::HandleWindow(const SDL_WindowEvent& event, const ChangeHandle
             onChange(WindowChange::SizeChanged);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
             onChange(WindowChange::Minimised);
             break;
         case SDL_WINDOWEVENT_RESTORED:

@@ -1,6 +1,8 @@
 // Speed of the desktop backend: a Present of the full 144-tile pyramid at 540x960 in which one tile's
-// highlight (or only a label, or nothing) changes, for each renderer, with and without the scene cache.
-// Needs a display: `xvfb-run -s "-screen 0 1280x1024x24" build/bench/present_bench`.
+// highlight (or only a label, or nothing) changes, for each renderer, with and without the scene cache; and
+// at 540x960, 1920x1080 and 3840x2160 a full redraw (the table's colour changed), a frame of a window
+// resize (new size, the scene refitted, drawn) and a frame with one tile's highlight changed.
+// Needs a display as large: `xvfb-run -s "-screen 0 3840x2160x24" build/bench/present_bench`.
 // `present_bench --screenshot=PATH [--gpu]` writes a picture of the laid board (one tile highlighted)
 // instead.
 #include <benchmark/benchmark.h>
@@ -11,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "assets/GameAssets.hpp"
+#include "platform/Camera.hpp"
 #include "platform/SceneMesher.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 #include "platform/sdl/SdlFontRasterizer.hpp"
@@ -31,10 +36,10 @@ const assets::GameAssets& InstalledAssets() {
 enum class Change { Highlight, Label, Nothing, TwoFarApart };
 
 struct Board {
-    Board(RendererKind kind, bool cache) : engine(1) {
-        backend =
-            platform::SdlBackend::Create({.width = 540, .height = 960, .renderer = kind, .cacheScene = cache})
-                .backend;
+    Board(RendererKind kind, bool cache, int width = 540, int height = 960) : engine(1) {
+        backend = platform::SdlBackend::Create(
+                      {.width = width, .height = height, .renderer = kind, .cacheScene = cache})
+                      .backend;
         if (!backend) return;
         backend->Attach(engine);
         backend->SetFonts(InstalledAssets().fonts);
@@ -96,6 +101,67 @@ void Present(benchmark::State& state) {
 BENCHMARK(Present)
     ->ArgNames({"gpu", "cache", "change"})
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+
+enum class Redraw { Whole, Resize, OneTile };
+
+// The default renderer at one window size: what a frame costs when all of it is drawn again, when the
+// window is being resized, and when one tile changed. Wall time of the whole frame (for a resize: the size
+// taken, the scene refitted, the frame drawn and shown).
+void Sizes(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Board board(RendererKind::Default, true, width, height);
+    if (!board.backend) {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return;
+    }
+    const auto redraw = static_cast<Redraw>(state.range(2));
+    SDL_Window* window = SDL_GetWindowFromID(board.backend->WindowId());
+    platform::Camera* camera = board.handles.camera.get();
+    const platform::Color table = camera->Background();
+    MahjongPiece& tile = board.SomeTile();
+    const MahjongPiece::Status normal = tile.GetStatus();
+    board.backend->Present(board.engine);
+    std::vector<double> frames;
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++frame;
+        if (redraw == Redraw::Whole)
+            camera->SetBackground(frame % 2 ? platform::Color{table.r, table.g, table.b + 0.02f, 1} : table);
+        else if (redraw == Redraw::OneTile)
+            tile.SetStatus(frame % 2 ? MahjongPiece::Status::Highlight : normal);
+        state.ResumeTiming();
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (redraw == Redraw::Resize) {
+            // A drag of the window's corner: a few pixels each frame, back and forth.
+            const int by = 8 * (frame % 8 < 4 ? frame % 8 : 8 - frame % 8);
+            SDL_SetWindowSize(window, width - by, height - by);
+            board.engine.Frame(1.0 / 60);  // takes the size, refits the scene, presents
+        } else {
+            board.backend->Present(board.engine);
+        }
+        frames.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                         static_cast<double>(SDL_GetPerformanceFrequency()));
+    }
+    std::sort(frames.begin(), frames.end());
+    if (!frames.empty()) {
+        state.counters["median_ms"] = frames[frames.size() / 2];
+        state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+    }
+    state.SetLabel(board.backend->RendererName());
+}
+// Width, height, redraw (0 whole, 1 a resize frame, 2 one tile).
+BENCHMARK(Sizes)
+    ->ArgNames({"w", "h", "redraw"})
+    ->Args({540, 960, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({3840, 2160, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({3840, 2160, 1})
+    ->Args({540, 960, 2})
+    ->Args({1920, 1080, 2})
+    ->Args({3840, 2160, 2})
     ->Unit(benchmark::kMillisecond);
 
 // The CPU side alone: the scene's revision and its triangles for the full board, one highlight changed.

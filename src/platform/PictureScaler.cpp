@@ -10,22 +10,29 @@ namespace {
 
 using Premultiplied = std::array<float, 4>;
 
-// Area-weighted resampling of one line of `from` samples to `to` samples (to <= from): each output sample
-// averages the stretch of input it covers, partial samples weighted by their overlap.
-template <class Get, class Put>
-void ResampleLine(int from, int to, Get get, Put put) {
-    const double step = static_cast<double>(from) / to;
-    for (int i = 0; i < to; ++i) {
-        const double start = i * step, end = (i + 1) * step;
-        Premultiplied sum{};
-        for (int s = static_cast<int>(start); s < from && s < end; ++s) {
-            const double weight = std::min<double>(end, s + 1) - std::max<double>(start, s);
-            const Premultiplied value = get(s);
-            for (int c = 0; c < 4; ++c) sum[c] += static_cast<float>(weight) * value[c];
+// Area-weighted resampling of `from` samples to `to` samples (to <= from): each output sample averages the
+// stretch of input it covers, partial samples weighted by their overlap. The weights of every output sample,
+// worked out once for all the lines of a picture.
+struct Taps {
+    std::vector<int> first, count;
+    std::vector<float> weights;  // `count[i]` of them for output i, in order, already divided by the stretch
+
+    Taps(int from, int to) : first(static_cast<std::size_t>(to)), count(static_cast<std::size_t>(to)) {
+        const double step = static_cast<double>(from) / to;
+        for (int i = 0; i < to; ++i) {
+            const double start = i * step, end = (i + 1) * step;
+            first[static_cast<std::size_t>(i)] = static_cast<int>(start);
+            for (int s = static_cast<int>(start); s < from && s < end; ++s) {
+                const double weight = std::min<double>(end, s + 1) - std::max<double>(start, s);
+                weights.push_back(static_cast<float>(weight / step));
+                ++count[static_cast<std::size_t>(i)];
+            }
         }
-        for (int c = 0; c < 4; ++c) sum[c] /= static_cast<float>(step);
-        put(i, sum);
     }
+};
+
+std::uint8_t Byte(float unit) {
+    return static_cast<std::uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 // Half the picture (rounded down, at least a texel), each texel the average of the 2x2 it covers, weighted
@@ -60,7 +67,8 @@ std::uint32_t Times(std::uint32_t a, std::uint32_t b) {
 }  // namespace
 
 std::vector<std::uint32_t> PictureScaler::Downscaled(const Texture& source, int width, int height) {
-    std::vector<Premultiplied> wide(static_cast<std::size_t>(source.width) * source.height);
+    const std::size_t sourceWidth = static_cast<std::size_t>(source.width);
+    std::vector<Premultiplied> wide(sourceWidth * source.height);
     for (std::size_t i = 0; i < wide.size(); ++i) {
         const std::uint32_t p = source.pixels[i];
         const float a = static_cast<float>(p >> 24) / 255.0f;
@@ -68,25 +76,39 @@ std::vector<std::uint32_t> PictureScaler::Downscaled(const Texture& source, int 
                    static_cast<float>((p >> 8) & 0xff) / 255.0f * a,
                    static_cast<float>((p >> 16) & 0xff) / 255.0f * a, a};
     }
+    const Taps across(source.width, width), down(source.height, height);
+    // Each row narrowed, then the rows averaged down.
     std::vector<Premultiplied> rows(static_cast<std::size_t>(width) * source.height);
-    for (int y = 0; y < source.height; ++y)
-        ResampleLine(
-            source.width, width, [&](int x) { return wide[static_cast<std::size_t>(y) * source.width + x]; },
-            [&](int x, const Premultiplied& v) { rows[static_cast<std::size_t>(y) * width + x] = v; });
+    for (int y = 0; y < source.height; ++y) {
+        const Premultiplied* line = &wide[static_cast<std::size_t>(y) * sourceWidth];
+        const float* weight = across.weights.data();
+        for (int x = 0; x < width; ++x) {
+            Premultiplied sum{};
+            const Premultiplied* in = line + across.first[static_cast<std::size_t>(x)];
+            for (int t = 0; t < across.count[static_cast<std::size_t>(x)]; ++t, ++weight)
+                for (int c = 0; c < 4; ++c) sum[c] += *weight * in[t][c];
+            rows[static_cast<std::size_t>(y) * width + x] = sum;
+        }
+    }
     std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
-    for (int x = 0; x < width; ++x)
-        ResampleLine(
-            source.height, height, [&](int y) { return rows[static_cast<std::size_t>(y) * width + x]; },
-            [&](int y, const Premultiplied& v) {
-                const float a = v[3];
-                auto channel = [&](float premultiplied) {
-                    const float straight = a > 0 ? premultiplied / a : 0.0f;
-                    return static_cast<std::uint8_t>(std::lround(std::clamp(straight, 0.0f, 1.0f) * 255.0f));
-                };
-                out[static_cast<std::size_t>(y) * width + x] =
-                    PackRgba(channel(v[0]), channel(v[1]), channel(v[2]),
-                             static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f)));
-            });
+    std::vector<Premultiplied> sums(static_cast<std::size_t>(width));
+    const float* weight = down.weights.data();
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), Premultiplied{});
+        for (int t = 0; t < down.count[static_cast<std::size_t>(y)]; ++t, ++weight) {
+            const Premultiplied* in =
+                &rows[static_cast<std::size_t>(down.first[static_cast<std::size_t>(y)] + t) * width];
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 4; ++c) sums[static_cast<std::size_t>(x)][c] += *weight * in[x][c];
+        }
+        for (int x = 0; x < width; ++x) {
+            const Premultiplied& v = sums[static_cast<std::size_t>(x)];
+            const float unpremultiply = v[3] > 0 ? 1.0f / v[3] : 0.0f;
+            out[static_cast<std::size_t>(y) * width + x] =
+                PackRgba(Byte(v[0] * unpremultiply), Byte(v[1] * unpremultiply), Byte(v[2] * unpremultiply),
+                         Byte(v[3]));
+        }
+    }
     return out;
 }
 

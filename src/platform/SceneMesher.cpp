@@ -42,6 +42,35 @@ bool Upright(const Vec2 (&s)[4], bool& rightWayUp) {
     return acrossFirst || downFirst;
 }
 
+// Whether the face has two opposite sides parallel to an edge of the screen (vertical ones unless `across`);
+// fills in where they are.
+bool Strip(const Vec2 (&s)[4], bool across, MeshFace& face) {
+    const auto coordinate = [across](Vec2 p) { return across ? p.y : p.x; };
+    const auto other = [across](Vec2 p) { return across ? p.x : p.y; };
+    for (int first : {0, 1}) {
+        // Sides first-(first+1) and (first+2)-(first+3) parallel to the axis.
+        const Vec2 a = s[first], b = s[first + 1], c = s[(first + 2) % 4], d = s[(first + 3) % 4];
+        if (!Near(coordinate(a), coordinate(b)) || !Near(coordinate(c), coordinate(d))) continue;
+        const bool abFirst = coordinate(a) <= coordinate(c);
+        const Vec2 p0 = abFirst ? a : c, p1 = abFirst ? b : d, q0 = abFirst ? c : a, q1 = abFirst ? d : b;
+        face.strip = true;
+        face.across = across;
+        face.at[0] = coordinate(p0);
+        face.at[1] = coordinate(q0);
+        face.from[0] = std::min(other(p0), other(p1));
+        face.to[0] = std::max(other(p0), other(p1));
+        face.from[1] = std::min(other(q0), other(q1));
+        face.to[1] = std::max(other(q0), other(q1));
+        return true;
+    }
+    return false;
+}
+
+bool Contains(const PixelRect& outer, float minX, float minY, float maxX, float maxY) {
+    return outer.x <= minX && outer.y <= minY && outer.x + outer.width >= maxX &&
+           outer.y + outer.height >= maxY;
+}
+
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 
 // Brightness of a face with this outward world normal under the fixed light.
@@ -247,7 +276,10 @@ void SceneMesher::EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color c
     bool rightWayUp = false;
     face.upright = Upright(screen, rightWayUp);
     if (picture && !rightWayUp) face.upright = false;  // a mirrored or turned picture stays triangles
-    if (!face.upright) return;
+    if (!face.upright) {
+        if (!picture && !Strip(screen, false, face)) Strip(screen, true, face);
+        return;
+    }
     const float left = std::min({screen[0].x, screen[1].x, screen[2].x, screen[3].x});
     const float top = std::min({screen[0].y, screen[1].y, screen[2].y, screen[3].y});
     const float right = std::max({screen[0].x, screen[1].x, screen[2].x, screen[3].x});
@@ -322,8 +354,32 @@ void SceneMesher::EmitQuads(const BodyInfo& body, const Projection& projection) 
     }
 }
 
+void SceneMesher::MarkCovered(std::size_t firstFace) {
+    for (std::size_t f = firstFace; f < faces_.size(); ++f) {
+        float minX = vertices_[4 * f].position.x, maxX = minX, minY = vertices_[4 * f].position.y,
+              maxY = minY;
+        for (std::size_t v = 4 * f + 1; v < 4 * f + 4; ++v) {
+            minX = std::min(minX, vertices_[v].position.x);
+            maxX = std::max(maxX, vertices_[v].position.x);
+            minY = std::min(minY, vertices_[v].position.y);
+            maxY = std::max(maxY, vertices_[v].position.y);
+        }
+        // A face drawn as triangles may reach a pixel beyond its corners' bounds.
+        if (!faces_[f].upright) {
+            minX -= 1;
+            minY -= 1;
+            maxX += 1;
+            maxY += 1;
+        }
+        for (std::size_t g = f + 1; g < faces_.size() && !faces_[f].covered; ++g)
+            faces_[f].covered = faces_[g].upright && !faces_[g].picture && vertices_[4 * g].a == 255 &&
+                                Contains(faces_[g].rect, minX, minY, maxX, maxY);
+    }
+}
+
 void SceneMesher::FinishBody(const BodyInfo& body, std::size_t firstIndex, std::size_t firstVertex,
                              const Projection& projection) {
+    MarkCovered(firstIndex / 6);
     StateHash hash;
     float minX = vertices_[firstVertex].position.x, maxX = minX;
     float minY = vertices_[firstVertex].position.y, maxY = minY;

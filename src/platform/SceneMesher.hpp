@@ -41,10 +41,19 @@ struct MeshVertex {
 // [6 * i, 6 * i + 6), all corners of one colour. An upright face covers exactly `rect` on the screen (an
 // axis-aligned rectangle); an upright face with `picture` shows that picture the right way up, stretched to
 // `rect` and multiplied by the corners' colour.
+//
+// A face that is not upright but has two sides parallel to the screen's edges (the side faces of boxes seen
+// straight along their axis) is a `strip`: for `across` false its parallel sides are vertical, at x = `at[0]`
+// and `at[1]` (at[0] < at[1]), running from y = `from[i]` to `to[i]`; for `across` true they are horizontal,
+// at those y, running between those x. `covered` faces lie wholly under a later opaque upright face of their
+// body and need not be drawn.
 struct MeshFace {
     bool upright = false;
     PixelRect rect;
     TexturePtr picture;
+    bool strip = false, across = false;
+    float at[2] = {0, 0}, from[2] = {0, 0}, to[2] = {0, 0};
+    bool covered = false;
 };
 
 // The triangles of one body, for backends that redraw only what changed: `hash` covers its vertices.
@@ -107,6 +116,8 @@ private:
     // With `picture`, the face shows it the right way up when it comes out upright.
     void EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color color,
                   const TexturePtr* picture = nullptr);
+    // Marks the faces from `firstFace` on (one body's) that a later opaque upright face of theirs hides.
+    void MarkCovered(std::size_t firstFace);
     // Records the body whose triangles start at these indices: its hash, its bounds, whether it is drawn.
     void FinishBody(const BodyInfo& body, std::size_t firstIndex, std::size_t firstVertex,
                     const Projection& projection);

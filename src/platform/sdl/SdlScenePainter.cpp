@@ -30,6 +30,8 @@ bool Reaches(const PixelRect& b, const SDL_Rect& area) {
 // A picture copy larger than this many windows is drawn as triangles instead: only a sliver of it could
 // show, and the copy would cost more than the stretching.
 constexpr long long kLargestCopyInWindows = 4;
+// A side face more lines across than this is drawn as its two triangles.
+constexpr int kLongestStrip = 24;
 
 }  // namespace
 
@@ -215,9 +217,12 @@ void SdlScenePainter::DrawFaces(const SDL_Rect* area) {
             continue;
         }
         for (std::size_t f = body.firstFace; f < body.firstFace + body.faceCount; ++f) {
-            if (faces[f].upright) {
+            if (faces[f].covered) continue;
+            if (faces[f].upright || faces[f].strip) {
                 FlushTriangles();
-                if (DrawUpright(faces[f], corners[4 * f])) continue;
+                if (faces[f].upright ? DrawUpright(faces[f], corners[4 * f])
+                                     : DrawStrip(faces[f], corners[4 * f]))
+                    continue;
             }
             subset_.insert(subset_.end(), indices.begin() + static_cast<std::ptrdiff_t>(6 * f),
                            indices.begin() + static_cast<std::ptrdiff_t>(6 * f + 6));
@@ -245,6 +250,30 @@ bool SdlScenePainter::DrawUpright(const MeshFace& face, const MeshVertex& corner
     SDL_SetRenderDrawBlendMode(renderer_, corner.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, corner.r, corner.g, corner.b, corner.a);
     SDL_RenderFillRect(renderer_, &rect);
+    return true;
+}
+
+bool SdlScenePainter::DrawStrip(const MeshFace& face, const MeshVertex& corner) {
+    // Line by line along the parallel sides (each line from one side's span to the other's): worth it for
+    // the thin sides of tiles, not for a wide face.
+    const int first = static_cast<int>(std::floor(face.at[0])),
+              end = static_cast<int>(std::floor(face.at[1]));
+    if (end - first > kLongestStrip) return false;
+    SDL_SetRenderDrawBlendMode(renderer_, corner.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, corner.r, corner.g, corner.b, corner.a);
+    const float length = face.at[1] - face.at[0];
+    lines_.clear();
+    for (int line = first; line < end; ++line) {
+        const float t = length > 0
+                            ? std::clamp((static_cast<float>(line) + 0.5f - face.at[0]) / length, 0.0f, 1.0f)
+                            : 0.0f;
+        const int from = static_cast<int>(std::floor(face.from[0] + (face.from[1] - face.from[0]) * t));
+        const int to = static_cast<int>(std::floor(face.to[0] + (face.to[1] - face.to[0]) * t));
+        if (to <= from) continue;
+        lines_.push_back(face.across ? SDL_Rect{from, line, to - from, 1}
+                                     : SDL_Rect{line, from, 1, to - from});
+    }
+    if (!lines_.empty()) SDL_RenderFillRects(renderer_, lines_.data(), static_cast<int>(lines_.size()));
     return true;
 }
 

@@ -92,6 +92,8 @@ private:
     void FlushTriangles();
     // Draws an upright face as a fill or a picture copy; false when it must be drawn as triangles.
     bool DrawUpright(const MeshFace& face, const MeshVertex& corner);
+    // Draws a strip face line by line; false when it must be drawn as triangles.
+    bool DrawStrip(const MeshFace& face, const MeshVertex& corner);
     // The copy of a face's picture at `size`, made when first drawn; null when there can be none.
     SDL_Texture* CopyOf(const MeshFace& face, const MeshVertex& corner, const SDL_Rect& size);
     // Marks the copies the faces of the new build draw, and lets go of the others.
@@ -108,7 +110,8 @@ private:
     bool built_ = false;
     std::uint64_t builtScene_ = 0;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<int> subset_;  // indices of the triangles gathered for one draw
+    std::vector<int> subset_;      // indices of the triangles gathered for one draw
+    std::vector<SDL_Rect> lines_;  // scratch: the lines of one strip
     std::unordered_map<const Renderer*, std::shared_ptr<LifeFlag>> visible_;  // in the last built frame
 
     SDL_Texture* atlas_ = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "InstalledAssets.hpp"
@@ -123,6 +124,8 @@ struct Case {
     int width, height;
     std::function<void(TwoWays&)> change;  // made after the board is drawn, before the compared frame
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name << " at " << c.width << "x" << c.height; }
 
 class PictureDrawing : public ::testing::TestWithParam<Case> {};
 

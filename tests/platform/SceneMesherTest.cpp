@@ -236,5 +236,57 @@ TEST_F(SceneMesherTest, TheRevisionChangesWithWhatIsDrawnAndOnlyThen) {
     EXPECT_FALSE(changed());
 }
 
+// What a painter may draw without triangles: faces parallel to the screen as rectangles (a picture only the
+// right way up), the sides of boxes as strips, and faces a later opaque face of their tile hides not at all.
+TEST_F(SceneMesherTest, FacesParallelToTheScreenAreRectanglesSidesAreStripsAndHiddenFacesAreMarked) {
+    SceneObject& tile = Tile("Tile", {3, 3, 0});
+    auto picture = std::make_shared<Texture>("picture", 4, 4, PackRgba(10, 200, 10));
+    tile.Find("Face")->Get<Renderer>()->GetMaterial().SetMainTexture(picture);
+    Build();
+    const std::vector<MeshFace>& faces = mesher.Faces();
+    ASSERT_EQ(faces.size() * 6, mesher.Indices().size());
+    ASSERT_EQ(faces.size(), 4u);  // the box's front, left side, bottom; the face quad
+    // The box's front: upright, exactly where its corners are, and hidden by nothing (the quad is smaller).
+    const Vec3 topLeft = camera->WorldToScreenPoint({2.5f, 3.5f, -0.5f});
+    const Vec3 bottomRight = camera->WorldToScreenPoint({3.5f, 2.5f, -0.5f});
+    EXPECT_TRUE(faces[0].upright);
+    EXPECT_NEAR(faces[0].rect.x, topLeft.x, 0.01);
+    EXPECT_NEAR(faces[0].rect.y, topLeft.y, 0.01);
+    EXPECT_NEAR(faces[0].rect.x + faces[0].rect.width, bottomRight.x, 0.01);
+    EXPECT_NEAR(faces[0].rect.y + faces[0].rect.height, bottomRight.y, 0.01);
+    EXPECT_FALSE(faces[0].covered);
+    // The sides: strips, one with vertical parallel sides (the left), one with horizontal ones (the bottom).
+    EXPECT_FALSE(faces[1].upright);
+    EXPECT_FALSE(faces[2].upright);
+    EXPECT_TRUE(faces[1].strip && faces[2].strip);
+    EXPECT_NE(faces[1].across, faces[2].across);
+    // The quad shows its picture upright.
+    EXPECT_TRUE(faces[3].upright);
+    EXPECT_EQ(faces[3].picture, picture);
+
+    // Turned about the view axis, nothing is a rectangle or a strip any more.
+    tile.SetLocalRotation(Quat::FromEuler(0, 0, 20));
+    for (const MeshFace& face : Build().Faces()) {
+        EXPECT_FALSE(face.upright);
+        EXPECT_FALSE(face.picture);
+    }
+    // Seen straight again, with a larger opaque quad in front: the box's front is hidden, the quad is not.
+    tile.SetLocalRotation({});
+    Material cover("Cover");
+    cover.WithColor("_Color", {0.5f, 0.5f, 0.5f, 1});
+    SceneObject& plate = tile.CreateChild("Plate");
+    plate.SetLocalPosition({0, 0, -0.52f});
+    plate.Add<Renderer>(
+        Renderer::Settings{.shape = MeshShape::Quad, .size = {1.2f, 1.2f, 0}, .material = cover});
+    const std::vector<MeshFace>& covered = Build().Faces();
+    ASSERT_EQ(covered.size(), 5u);
+    EXPECT_TRUE(covered[0].covered);   // the front
+    EXPECT_TRUE(covered[3].covered);   // the picture
+    EXPECT_FALSE(covered[4].covered);  // the plate itself
+    // A see-through plate hides nothing.
+    plate.Get<Renderer>()->GetMaterial().SetColor("_Color", {0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_FALSE(Build().Faces()[0].covered);
+}
+
 }  // namespace
 }  // namespace verdel::platform

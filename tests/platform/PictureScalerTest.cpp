@@ -1,0 +1,38 @@
+// Picture copies at the size and colour they are drawn with.
+#include "platform/PictureScaler.hpp"
+
+#include <gtest/gtest.h>
+
+namespace verdel::platform {
+namespace {
+
+TEST(PictureScaler, ACopyHasItsSizeItsTintAndAveragesWhatItCovers) {
+    // Left half red, right half see-through; 64x32.
+    auto picture = std::make_shared<Texture>("picture", 64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) picture->At(x, y) = x < 32 ? PackRgba(255, 0, 0) : PackRgba(0, 0, 0, 0);
+    PictureScaler scaler;
+    // Smaller, tinted to half green: red times the tint, and the edge column averaged with what is clear.
+    const PictureScaler::Copy small = scaler.Make(picture, 5, 3, 255, 128, 255, 255);
+    ASSERT_EQ(small.width, 5);
+    ASSERT_EQ(small.height, 3);
+    ASSERT_EQ(small.argb.size(), 15u);
+    EXPECT_FALSE(small.opaque);
+    EXPECT_EQ(small.argb[0], 0xffff0000u);                       // opaque red, as 0xAARRGGBB
+    EXPECT_EQ(small.argb[4] >> 24, 0u);                          // clear
+    EXPECT_NEAR(static_cast<int>(small.argb[2] >> 24), 128, 2);  // half covered: half opaque...
+    EXPECT_EQ((small.argb[2] >> 16) & 0xff, 255u);               // ... and still red, not darkened
+    // Larger: the nearest texel; a tint's alpha fades the copy.
+    const PictureScaler::Copy large = scaler.Make(picture, 128, 64, 255, 255, 255, 51);
+    ASSERT_EQ(large.argb.size(), 128u * 64u);
+    EXPECT_EQ(large.argb[0], 0x33ff0000u);
+    EXPECT_EQ(large.argb[127] >> 24, 0u);
+    // An opaque picture makes an opaque copy; a picture without pixels makes none.
+    auto solid = std::make_shared<Texture>("solid", 8, 8, PackRgba(1, 2, 3));
+    EXPECT_TRUE(scaler.Make(solid, 3, 3, 255, 255, 255, 255).opaque);
+    auto empty = std::make_shared<Texture>();
+    EXPECT_TRUE(scaler.Make(empty, 3, 3, 255, 255, 255, 255).argb.empty());
+}
+
+}  // namespace
+}  // namespace verdel::platform

@@ -81,16 +81,14 @@ float Shade(Vec3 normal) {
     return std::min(1.0f, SceneMesher::kAmbient + (1 - SceneMesher::kAmbient) * diffuse);
 }
 
-// The colour of a face of this shade, with the material's glow added where it has one.
-Color Lit(const Material& material, Color base, float shade) {
-    Color color{base.r * shade, base.g * shade, base.b * shade, base.a};
-    if (material.IsKeywordEnabled("_EMISSION")) {
-        const Color glow = material.GetColor("_EmissionColor");
-        color.r += glow.r;
-        color.g += glow.g;
-        color.b += glow.b;
-    }
-    return color;
+// The glow a material adds to every face of it (none without the emission keyword).
+Color GlowOf(const Material& material) {
+    return material.IsKeywordEnabled("_EMISSION") ? material.GetColor("_EmissionColor") : Color{0, 0, 0, 0};
+}
+
+// The colour of a face of this shade, with the material's glow added.
+Color Lit(Color base, Color glow, float shade) {
+    return {base.r * shade + glow.r, base.g * shade + glow.g, base.b * shade + glow.b, base.a};
 }
 
 struct WorldTransform {
@@ -186,14 +184,17 @@ struct SceneMesher::Projection {
           width(static_cast<float>(screen.Width())),
           height(static_cast<float>(screen.Height())) {}
 
-    // Projects four world corners; false when one lies on or behind the camera's plane.
+    // Projects a world point; false when it lies on or behind the camera's plane.
+    bool Project(Vec3 corner, Vec2& screen) const {
+        float w = 0;
+        const Vec3 ndc = viewProjection.TransformPoint(corner, &w);
+        if (!(w > nearClip * 0.5f)) return false;
+        screen = {(ndc.x + 1) * 0.5f * width, (1 - ndc.y) * 0.5f * height};
+        return true;
+    }
     bool Project(const Vec3 (&corners)[4], Vec2 (&screen)[4]) const {
-        for (int i = 0; i < 4; ++i) {
-            float w = 0;
-            const Vec3 ndc = viewProjection.TransformPoint(corners[i], &w);
-            if (!(w > nearClip * 0.5f)) return false;
-            screen[i] = {(ndc.x + 1) * 0.5f * width, (1 - ndc.y) * 0.5f * height};
-        }
+        for (int i = 0; i < 4; ++i)
+            if (!Project(corners[i], screen[i])) return false;
         return true;
     }
     // The face's outward world normal, or false when it is degenerate or turned away from the camera.
@@ -223,6 +224,57 @@ void SceneMesher::Build(Engine& engine) {
     EnsureAtlas(order, engine.GetApplication());
     const Projection projection(*camera, engine.GetScreen());
     for (int b : order) EmitBody(collected_[b], projection);
+    MarkHolesAcross(projection.width, projection.height);
+}
+
+void SceneMesher::MarkHolesAcross(float width, float height) {
+    // The opaque upright faces by the cells of a coarse grid over the screen they reach into.
+    constexpr float kCell = 64;
+    const int columns = std::max(1, static_cast<int>(std::ceil(width / kCell)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(height / kCell)));
+    const auto cell = [&](float x, float y) {
+        return std::clamp(static_cast<int>(y / kCell), 0, rows - 1) * columns +
+               std::clamp(static_cast<int>(x / kCell), 0, columns - 1);
+    };
+    cells_.resize(static_cast<std::size_t>(columns) * rows);
+    for (std::vector<std::uint32_t>& list : cells_) list.clear();
+    bool seeThrough = false;
+    for (std::size_t f = 0; f < faces_.size(); ++f) {
+        const MeshFace& face = faces_[f];
+        if (!face.upright || face.picture || face.covered) continue;
+        if (vertices_[4 * f].a != 255) {
+            seeThrough = true;
+            continue;
+        }
+        const int first = cell(face.rect.x, face.rect.y),
+                  last = cell(face.rect.x + face.rect.width, face.rect.y + face.rect.height);
+        for (int row = first / columns; row <= last / columns; ++row)
+            for (int column = first % columns; column <= last % columns; ++column)
+                cells_[static_cast<std::size_t>(row * columns + column)].push_back(
+                    static_cast<std::uint32_t>(f));
+    }
+    if (!seeThrough) return;
+    // A see-through rectangle (a shadow) under a later opaque one need not be drawn where that one covers it.
+    for (std::size_t f = 0; f < faces_.size(); ++f) {
+        MeshFace& face = faces_[f];
+        if (!face.upright || face.picture || face.covered || face.hasHole || vertices_[4 * f].a == 255)
+            continue;
+        const PixelRect& r = face.rect;
+        for (std::uint32_t g :
+             cells_[static_cast<std::size_t>(cell(r.x + r.width / 2, r.y + r.height / 2))]) {
+            if (g <= f) continue;
+            const PixelRect& o = faces_[g].rect;
+            const float left = std::max(r.x, o.x), top = std::max(r.y, o.y);
+            const float right = std::min(r.x + r.width, o.x + o.width),
+                        bottom = std::min(r.y + r.height, o.y + o.height);
+            if (right <= left || bottom <= top) continue;
+            const PixelRect overlap{left, top, right - left, bottom - top};
+            if (!face.hasHole || overlap.width * overlap.height > face.hole.width * face.hole.height) {
+                face.hasHole = true;
+                face.hole = overlap;
+            }
+        }
+    }
 }
 
 void SceneMesher::Clear() {
@@ -295,22 +347,28 @@ void SceneMesher::EmitBoxes(const BodyInfo& body, const Projection& projection) 
         const Material& material = box->GetMaterial();
         const Color base = material.GetColor("_Color");
         if (!(base.a > 0)) continue;
+        const Color glow = GlowOf(material);
         const WorldTransform transform = TransformOf(box->Owner());
         const Vec3 half = box->Size() * 0.5f;
+        // Each corner projected once for the three faces that share it.
         Vec3 corners[8];
-        for (int c = 0; c < 8; ++c)
+        Vec2 projected[8];
+        bool inFront[8];
+        for (int c = 0; c < 8; ++c) {
             corners[c] = transform.Apply(
                 {c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z});
+            inFront[c] = projection.Project(corners[c], projected[c]);
+        }
         const std::size_t before = indices_.size();
         for (int f = 0; f < 6; ++f) {
-            const Vec3 face[4] = {corners[kBoxFaces[f][0]], corners[kBoxFaces[f][1]],
-                                  corners[kBoxFaces[f][2]], corners[kBoxFaces[f][3]]};
+            const int(&at)[4] = kBoxFaces[f];
+            const Vec3 face[4] = {corners[at[0]], corners[at[1]], corners[at[2]], corners[at[3]]};
             Vec3 normal;
-            Vec2 screen[4];
-            if (!projection.Facing(face, transform.Facing(kBoxNormals[f]), normal) ||
-                !projection.Project(face, screen))
+            if (!(inFront[at[0]] && inFront[at[1]] && inFront[at[2]] && inFront[at[3]]) ||
+                !projection.Facing(face, transform.Facing(kBoxNormals[f]), normal))
                 continue;
-            EmitFace(screen, whiteUv, Lit(material, base, Shade(normal)));
+            const Vec2 screen[4] = {projected[at[0]], projected[at[1]], projected[at[2]], projected[at[3]]};
+            EmitFace(screen, whiteUv, Lit(base, glow, Shade(normal)));
         }
         if (indices_.size() != before) bodyDrawn_.push_back(box);
     }
@@ -347,9 +405,9 @@ void SceneMesher::EmitQuads(const BodyInfo& body, const Projection& projection) 
                                 {region->u1, region->v0},
                                 {region->u1, region->v1},
                                 {region->u0, region->v1}};
-            EmitFace(screen, uv, Lit(material, base, Shade(normal)), &texture);
+            EmitFace(screen, uv, Lit(base, GlowOf(material), Shade(normal)), &texture);
         } else {
-            EmitFace(screen, whiteUv, Lit(material, base, Shade(normal)));
+            EmitFace(screen, whiteUv, Lit(base, GlowOf(material), Shade(normal)));
         }
     }
 }
@@ -371,9 +429,20 @@ void SceneMesher::MarkCovered(std::size_t firstFace) {
             maxX += 1;
             maxY += 1;
         }
-        for (std::size_t g = f + 1; g < faces_.size() && !faces_[f].covered; ++g)
-            faces_[f].covered = faces_[g].upright && !faces_[g].picture && vertices_[4 * g].a == 255 &&
-                                Contains(faces_[g].rect, minX, minY, maxX, maxY);
+        MeshFace& face = faces_[f];
+        for (std::size_t g = f + 1; g < faces_.size() && !face.covered; ++g) {
+            const MeshFace& over = faces_[g];
+            if (!over.upright || over.picture || vertices_[4 * g].a != 255) continue;
+            face.covered = Contains(over.rect, minX, minY, maxX, maxY);
+            // The largest opaque face over the inside of a solid rectangle.
+            const PixelRect& r = over.rect;
+            if (face.upright && !face.picture &&
+                Contains(face.rect, r.x, r.y, r.x + r.width, r.y + r.height) &&
+                (!face.hasHole || r.width * r.height > face.hole.width * face.hole.height)) {
+                face.hasHole = true;
+                face.hole = r;
+            }
+        }
     }
 }
 

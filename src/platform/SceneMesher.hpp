@@ -46,7 +46,9 @@ struct MeshVertex {
 // straight along their axis) is a `strip`: for `across` false its parallel sides are vertical, at x = `at[0]`
 // and `at[1]` (at[0] < at[1]), running from y = `from[i]` to `to[i]`; for `across` true they are horizontal,
 // at those y, running between those x. `covered` faces lie wholly under a later opaque upright face of their
-// body and need not be drawn.
+// body and need not be drawn; an upright face with a `hole` has such a face (of its body, or for a
+// see-through face of any body) over that part of it, which need not be drawn either (the rest of it is a
+// ring around the hole).
 struct MeshFace {
     bool upright = false;
     PixelRect rect;
@@ -54,6 +56,8 @@ struct MeshFace {
     bool strip = false, across = false;
     float at[2] = {0, 0}, from[2] = {0, 0}, to[2] = {0, 0};
     bool covered = false;
+    bool hasHole = false;
+    PixelRect hole;
 };
 
 // The triangles of one body, for backends that redraw only what changed: `hash` covers its vertices.
@@ -118,6 +122,8 @@ private:
                   const TexturePtr* picture = nullptr);
     // Marks the faces from `firstFace` on (one body's) that a later opaque upright face of theirs hides.
     void MarkCovered(std::size_t firstFace);
+    // Gives see-through upright faces a hole where a later opaque upright face of any body covers them.
+    void MarkHolesAcross(float width, float height);
     // Records the body whose triangles start at these indices: its hash, its bounds, whether it is drawn.
     void FinishBody(const BodyInfo& body, std::size_t firstIndex, std::size_t firstVertex,
                     const Projection& projection);
@@ -131,6 +137,7 @@ private:
     std::vector<int> indices_;
     std::vector<MeshBody> bodies_;
     std::vector<MeshFace> faces_;
+    std::vector<std::vector<std::uint32_t>> cells_;  // scratch of MarkHolesAcross
     Color background_{0, 0, 0, 1};
     std::vector<BodyInfo> collected_;
     std::unordered_map<const SceneObject*, int> bodyIndex_;

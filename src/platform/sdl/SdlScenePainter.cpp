@@ -249,7 +249,19 @@ bool SdlScenePainter::DrawUpright(const MeshFace& face, const MeshVertex& corner
     }
     SDL_SetRenderDrawBlendMode(renderer_, corner.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, corner.r, corner.g, corner.b, corner.a);
-    SDL_RenderFillRect(renderer_, &rect);
+    if (!face.hasHole) {
+        SDL_RenderFillRect(renderer_, &rect);
+        return true;
+    }
+    // The ring around what a later face covers: the bands above and below it, and left and right of it.
+    const SDL_Rect hole = PixelsOf(face.hole);
+    const int right = rect.x + rect.w, bottom = rect.y + rect.h;
+    const SDL_Rect ring[4] = {{rect.x, rect.y, rect.w, hole.y - rect.y},
+                              {rect.x, hole.y + hole.h, rect.w, bottom - hole.y - hole.h},
+                              {rect.x, hole.y, hole.x - rect.x, hole.h},
+                              {hole.x + hole.w, hole.y, right - hole.x - hole.w, hole.h}};
+    for (const SDL_Rect& band : ring)
+        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
     return true;
 }
 

@@ -129,7 +129,8 @@ const PictureScaler::Halvings* PictureScaler::HalvingsOf(const TexturePtr& pictu
 }
 
 PictureScaler::Copy PictureScaler::Make(const TexturePtr& picture, int width, int height, std::uint8_t r,
-                                        std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+                                        std::uint8_t g, std::uint8_t b, std::uint8_t a,
+                                        const std::uint8_t* backdrop) {
     Copy copy;
     const Halvings* halvings = picture && width > 0 && height > 0 ? HalvingsOf(picture) : nullptr;
     if (!halvings) return copy;
@@ -166,10 +167,17 @@ PictureScaler::Copy PictureScaler::Make(const TexturePtr& picture, int width, in
             const std::uint32_t p = from[columns[static_cast<std::size_t>(x)]];
             const std::uint32_t alpha = Times(p >> 24, a);
             opaque &= alpha;
-            to[x] = alpha << 24 | Times(p & 0xffu, r) << 16 | Times((p >> 8) & 0xffu, g) << 8 |
-                    Times((p >> 16) & 0xffu, b);
+            const std::uint32_t red = Times(p & 0xffu, r), green = Times((p >> 8) & 0xffu, g),
+                                blue = Times((p >> 16) & 0xffu, b);
+            if (backdrop)  // as blending it over the colour would
+                to[x] = 0xff000000u | (Times(red, alpha) + Times(backdrop[0], 255 - alpha)) << 16 |
+                        (Times(green, alpha) + Times(backdrop[1], 255 - alpha)) << 8 |
+                        (Times(blue, alpha) + Times(backdrop[2], 255 - alpha));
+            else
+                to[x] = alpha << 24 | red << 16 | green << 8 | blue;
         }
     }
+    if (backdrop) opaque = 0xff;
     copy.opaque = opaque == 0xff;
     return copy;
 }

@@ -22,10 +22,11 @@ public:
         bool opaque = true;  // no pixel lets anything through
     };
 
-    // The picture at width x height (each at least 1), every channel multiplied by the tint's (0 to 255).
-    // An empty copy when the picture has no pixels.
+    // The picture at width x height (each at least 1), every channel multiplied by the tint's (0 to 255);
+    // with a `backdrop` (red, green, blue), laid over that colour and opaque. An empty copy when the picture
+    // has no pixels.
     Copy Make(const TexturePtr& picture, int width, int height, std::uint8_t r, std::uint8_t g,
-              std::uint8_t b, std::uint8_t a);
+              std::uint8_t b, std::uint8_t a, const std::uint8_t* backdrop = nullptr);
     // The picture at width x height (at most its own size), each pixel the average of what it covers,
     // weighted by opacity so transparent texels do not darken the edges of what is drawn. RGBA pixels.
     static std::vector<std::uint32_t> Downscaled(const Texture& source, int width, int height);

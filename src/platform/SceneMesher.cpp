@@ -444,6 +444,23 @@ void SceneMesher::MarkCovered(std::size_t firstFace) {
             }
         }
     }
+    for (std::size_t g = firstFace + 1; g < faces_.size(); ++g) {
+        MeshFace& picture = faces_[g];
+        MeshFace& under = faces_[g - 1];
+        const PixelRect& r = picture.rect;
+        if (!picture.upright || !picture.picture || !under.upright || under.picture || under.covered ||
+            vertices_[4 * (g - 1)].a != 255 || !Contains(under.rect, r.x, r.y, r.x + r.width, r.y + r.height))
+            continue;
+        const MeshVertex& colour = vertices_[4 * (g - 1)];
+        picture.onBackdrop = true;
+        picture.backdrop[0] = colour.r;
+        picture.backdrop[1] = colour.g;
+        picture.backdrop[2] = colour.b;
+        if (!under.hasHole || r.width * r.height > under.hole.width * under.hole.height) {
+            under.hasHole = true;
+            under.hole = r;
+        }
+    }
 }
 
 void SceneMesher::FinishBody(const BodyInfo& body, std::size_t firstIndex, std::size_t firstVertex,

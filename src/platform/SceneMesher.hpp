@@ -58,6 +58,10 @@ struct MeshFace {
     bool covered = false;
     bool hasHole = false;
     PixelRect hole;
+    // A picture laid straight on an opaque solid face of its body (nothing drawn between them) that covers
+    // all of it: the picture may be drawn opaque, made over this colour, and the face under it as a ring.
+    bool onBackdrop = false;
+    std::uint8_t backdrop[3] = {0, 0, 0};
 };
 
 // The triangles of one body, for backends that redraw only what changed: `hash` covers its vertices.

@@ -27,6 +27,14 @@ TEST(PictureScaler, ACopyHasItsSizeItsTintAndAveragesWhatItCovers) {
     ASSERT_EQ(large.argb.size(), 128u * 64u);
     EXPECT_EQ(large.argb[0], 0x33ff0000u);
     EXPECT_EQ(large.argb[127] >> 24, 0u);
+    // Made over a backdrop: opaque, the clear part the backdrop's colour, the half covered column between.
+    const std::uint8_t green[3] = {0, 200, 0};
+    const PictureScaler::Copy laid = scaler.Make(picture, 5, 3, 255, 255, 255, 255, green);
+    EXPECT_TRUE(laid.opaque);
+    EXPECT_EQ(laid.argb[0], 0xffff0000u);
+    EXPECT_EQ(laid.argb[4], 0xff00c800u);
+    EXPECT_NEAR(static_cast<int>((laid.argb[2] >> 16) & 0xff), 128, 3);
+    EXPECT_NEAR(static_cast<int>((laid.argb[2] >> 8) & 0xff), 100, 3);
     // An opaque picture makes an opaque copy; a picture without pixels makes none.
     auto solid = std::make_shared<Texture>("solid", 8, 8, PackRgba(1, 2, 3));
     EXPECT_TRUE(scaler.Make(solid, 3, 3, 255, 255, 255, 255).opaque);

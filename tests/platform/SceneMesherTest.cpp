@@ -260,9 +260,21 @@ TEST_F(SceneMesherTest, FacesParallelToTheScreenAreRectanglesSidesAreStripsAndHi
     EXPECT_FALSE(faces[2].upright);
     EXPECT_TRUE(faces[1].strip && faces[2].strip);
     EXPECT_NE(faces[1].across, faces[2].across);
-    // The quad shows its picture upright.
+    // The quad shows its picture upright; not over the box's front's colour, as the sides come between.
     EXPECT_TRUE(faces[3].upright);
     EXPECT_EQ(faces[3].picture, picture);
+    EXPECT_FALSE(faces[3].onBackdrop);
+    // Straight ahead the sides are edge-on: the picture lies right on the front, is made over its colour,
+    // and the front is a ring around it.
+    tile.SetLocalPosition({0, 0, 0});
+    const std::vector<MeshFace>& ahead = Build().Faces();
+    ASSERT_EQ(ahead.size(), 2u);
+    EXPECT_TRUE(ahead[1].onBackdrop);
+    EXPECT_EQ(ahead[1].backdrop[0], mesher.Vertices()[0].r);
+    EXPECT_TRUE(ahead[0].hasHole);
+    EXPECT_EQ(ahead[0].hole, ahead[1].rect);
+    tile.SetLocalPosition({3, 3, 0});
+    Build();
 
     // Turned about the view axis, nothing is a rectangle or a strip any more.
     tile.SetLocalRotation(Quat::FromEuler(0, 0, 20));
@@ -286,6 +298,13 @@ TEST_F(SceneMesherTest, FacesParallelToTheScreenAreRectanglesSidesAreStripsAndHi
     // A see-through plate hides nothing.
     plate.Get<Renderer>()->GetMaterial().SetColor("_Color", {0.5f, 0.5f, 0.5f, 0.5f});
     EXPECT_FALSE(Build().Faces()[0].covered);
+    // A smaller opaque plate leaves the box's front a ring: the plate is its hole.
+    plate.Get<Renderer>()->GetMaterial().SetColor("_Color", {0.5f, 0.5f, 0.5f, 1});
+    plate.SetLocalScale({0.5f, 0.5f, 1});
+    const std::vector<MeshFace>& ringed = Build().Faces();
+    EXPECT_FALSE(ringed[0].covered);
+    ASSERT_TRUE(ringed[0].hasHole);
+    EXPECT_EQ(ringed[0].hole, ringed[4].rect);
 }
 
 }  // namespace

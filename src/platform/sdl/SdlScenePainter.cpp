@@ -42,7 +42,22 @@ std::size_t SdlScenePainter::CopyKeyHash::operator()(const CopyKey& key) const {
                                         .Add(key.width)
                                         .Add(key.height)
                                         .Add(static_cast<std::uint64_t>(key.rgba))
+                                        .Add(static_cast<std::uint64_t>(key.backdrop))
                                         .Value());
+}
+
+SdlScenePainter::CopyKey SdlScenePainter::KeyOf(const MeshFace& face, const MeshVertex& corner,
+                                                const SDL_Rect& size) {
+    const std::uint32_t backdrop =
+        face.onBackdrop ? 1u << 24 | static_cast<std::uint32_t>(face.backdrop[0]) << 16 |
+                              static_cast<std::uint32_t>(face.backdrop[1]) << 8 | face.backdrop[2]
+                        : 0u;
+    return {face.picture.get(),
+            face.picture->revision,
+            size.w,
+            size.h,
+            PackRgba(corner.r, corner.g, corner.b, corner.a),
+            backdrop};
 }
 
 SdlScenePainter::SdlScenePainter(const SdlWindow& window, const Settings& settings)
@@ -293,15 +308,13 @@ SDL_Texture* SdlScenePainter::CopyOf(const MeshFace& face, const MeshVertex& cor
     if (static_cast<long long>(size.w) * size.h >
         kLargestCopyInWindows * std::max(1, windowWidth_) * std::max(1, windowHeight_))
         return nullptr;
-    const CopyKey key{face.picture.get(), face.picture->revision, size.w, size.h,
-                      PackRgba(corner.r, corner.g, corner.b, corner.a)};
-    auto [it, added] = copies_.try_emplace(key);
+    auto [it, added] = copies_.try_emplace(KeyOf(face, corner, size));
     KeptCopy& kept = it->second;
     kept.wanted = true;
     if (!added) return kept.texture;
     kept.keep = face.picture;
-    const PictureScaler::Copy copy =
-        scaler_.Make(face.picture, size.w, size.h, corner.r, corner.g, corner.b, corner.a);
+    const PictureScaler::Copy copy = scaler_.Make(face.picture, size.w, size.h, corner.r, corner.g, corner.b,
+                                                  corner.a, face.onBackdrop ? face.backdrop : nullptr);
     if (copy.argb.empty()) return nullptr;
     kept.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size.w, size.h);
@@ -319,8 +332,7 @@ void SdlScenePainter::KeepWantedCopies() {
         if (!face.upright || !face.picture) continue;
         const SDL_Rect size = PixelsOf(face.rect);
         const MeshVertex& c = corners[4 * f];
-        const auto it = copies_.find(
-            {face.picture.get(), face.picture->revision, size.w, size.h, PackRgba(c.r, c.g, c.b, c.a)});
+        const auto it = copies_.find(KeyOf(face, c, size));
         if (it != copies_.end()) it->second.wanted = true;
     }
     std::erase_if(copies_, [](const auto& entry) {

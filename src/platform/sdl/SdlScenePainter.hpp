@@ -65,6 +65,7 @@ private:
         std::uint64_t revision = 0;
         int width = 0, height = 0;
         std::uint32_t rgba = 0;
+        std::uint32_t backdrop = 0;  // 0xRRGGBB | 1 << 24 where the picture is made over a colour
         friend bool operator==(const CopyKey&, const CopyKey&) = default;
     };
     struct CopyKeyHash {
@@ -96,6 +97,7 @@ private:
     bool DrawStrip(const MeshFace& face, const MeshVertex& corner);
     // The copy of a face's picture at `size`, made when first drawn; null when there can be none.
     SDL_Texture* CopyOf(const MeshFace& face, const MeshVertex& corner, const SDL_Rect& size);
+    static CopyKey KeyOf(const MeshFace& face, const MeshVertex& corner, const SDL_Rect& size);
     // Marks the copies the faces of the new build draw, and lets go of the others.
     void KeepWantedCopies();
     void DropCopies();

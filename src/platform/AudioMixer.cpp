@@ -1,6 +1,9 @@
 #include "AudioMixer.hpp"
 
 #include <algorithm>
+#include <limits>
+
+#include <algorithm>
 #include <cmath>
 
 namespace verdel::platform {
@@ -54,6 +57,17 @@ void AudioMixer::SetLoop(VoiceId voice, bool loop) {
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_)
         if (v.id == voice) v.loop = loop;
+}
+
+double AudioMixer::SecondsLeft(VoiceId voice) const {
+    std::lock_guard lock(mutex_);
+    for (const Voice& v : voices_) {
+        if (v.id != voice) continue;
+        if (v.loop) return std::numeric_limits<double>::infinity();
+        const double left = static_cast<double>(v.clip->FrameCount()) - v.position;
+        return v.clip->sampleRate > 0 ? std::max(0.0, left / v.clip->sampleRate) : 0.0;
+    }
+    return 0;
 }
 
 std::size_t AudioMixer::VoiceCount() const {

@@ -37,6 +37,8 @@ public:
     // Stops every voice of `owner`.
     void StopAll(const void* owner);
     bool IsPlaying(VoiceId voice) const;
+    // Seconds of sound the voice has left at its pace (infinity while it loops, 0 once it ended).
+    double SecondsLeft(VoiceId voice) const;
     // Whether any voice of `owner` still plays.
     bool IsPlayingAny(const void* owner) const;
     void SetVolume(VoiceId voice, float volume);

@@ -44,6 +44,10 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volume) {
 
 bool AudioSource::IsPlaying() const { return GetEngine().GetAudio().IsPlayingAny(this); }
 
+double AudioSource::SecondsLeft() const {
+    return mainVoice_ ? GetEngine().GetAudio().SecondsLeft(mainVoice_) : 0.0;
+}
+
 void AudioSource::OnStart() {
     if (settings_.playOnStart) Play();
 }

@@ -42,6 +42,8 @@ public:
     void PlayOneShot(AudioClipPtr clip, float volume = 1);
     // True while the main voice or any one-shot of this source still plays.
     bool IsPlaying() const;
+    // Seconds the main voice has left to play (infinity while it loops, 0 when it is not playing).
+    double SecondsLeft() const;
 
 protected:
     void OnStart() override;

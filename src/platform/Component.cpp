@@ -1,5 +1,7 @@
 #include "Component.hpp"
 
+#include <algorithm>
+
 #include "Engine.hpp"
 
 namespace verdel::platform {
@@ -37,6 +39,15 @@ void Component::CancelInvoke(std::string_view name) {
         if (invocation->owner == this && invocation->ownerLife == Life() &&
             (name.empty() || invocation->name == name))
             invocation->cancelled = true;
+}
+
+void Component::QuietInvoke(std::string_view name, double realSeconds) {
+    if (!owner_) return;
+    Engine& engine = GetEngine();
+    const double until = engine.time_.RealTimeSinceStartup() + std::max(0.0, realSeconds);
+    for (auto& invocation : engine.invocations_)
+        if (invocation->owner == this && invocation->ownerLife == Life() && invocation->name == name)
+            invocation->quietUntil = until;
 }
 
 bool Component::IsInvoking(std::string_view name) const {

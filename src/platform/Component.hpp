@@ -42,6 +42,10 @@ public:
     void InvokeRepeating(std::string name, std::function<void()> call, float firstDelay, float interval);
     void CancelInvoke(std::string_view name);
     bool IsInvoking(std::string_view name) const;
+    // Tells the engine that the repeating call `name` expects to find nothing to do for the next
+    // `realSeconds` of real time (a check whose answer is known until then). It still fires on its grid
+    // whenever frames run, but it wakes no sleeping loop, and asks for no frame after it, before then.
+    void QuietInvoke(std::string_view name, double realSeconds);
 
     // Deep copy with a fresh identity and no owner; the copy's links still point at the originals' targets
     // until the engine re-points them.

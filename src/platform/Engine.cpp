@@ -1,6 +1,7 @@
 #include "Engine.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "PreferencesStore.hpp"
 
@@ -175,7 +176,8 @@ double Engine::SecondsUntilNextWork() const {
     if (scale > 0)
         for (const auto& invocation : invocations_)
             if (!invocation->cancelled && invocation->ownerLife->alive)
-                soonest = std::min(soonest, std::max(0.0, (invocation->due - time_.GameTime()) / scale));
+                soonest =
+                    std::min(soonest, std::max(0.0, (NextWakingDue(*invocation) - time_.GameTime()) / scale));
     return soonest;
 }
 
@@ -273,6 +275,16 @@ SceneObject* Engine::FindRoot(std::string_view name) const {
     return nullptr;
 }
 
+double Engine::NextWakingDue(const Invocation& invocation) const {
+    const double quiet = invocation.quietUntil - time_.RealTimeSinceStartup();
+    if (!(quiet > 0) || invocation.interval <= 0) return invocation.due;
+    // The first time on the call's grid at which it may find something to do (real time runs at the time
+    // scale's pace against game time).
+    const double quietGameTime = time_.GameTime() + quiet * time_.TimeScale();
+    const double steps = std::ceil((quietGameTime - invocation.due) / invocation.interval - kClockTolerance);
+    return invocation.due + std::max(0.0, steps) * invocation.interval;
+}
+
 void Engine::RunRepeatingCalls() {
     if (time_.TimeScale() <= 0) return;
     const std::size_t count = invocations_.size();
@@ -283,12 +295,18 @@ void Engine::RunRepeatingCalls() {
             continue;
         }
         if (time_.GameTime() + kClockTolerance < invocation->due) continue;
-        if (invocation->interval > 0)
+        const bool quiet = time_.RealTimeSinceStartup() < invocation->quietUntil;
+        if (invocation->interval > 0) {
+            // A quiet call's times that passed without a frame had nothing to do: it fires once for all.
+            if (quiet)
+                invocation->due += std::floor((time_.GameTime() - invocation->due) / invocation->interval) *
+                                   invocation->interval;
             invocation->due += invocation->interval;
-        else
+        } else {
             invocation->cancelled = true;
+        }
         std::function<void()> call = invocation->call;  // the call may cancel (and so replace) itself
-        ++workDone_;
+        if (!quiet) ++workDone_;
         call();
         FlushStarts();
     }

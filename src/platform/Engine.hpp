@@ -151,6 +151,7 @@ private:
         double due;
         double interval;
         bool cancelled = false;
+        double quietUntil = 0;  // real time before which the call expects to find nothing to do
     };
 
     // Counts what code did that can change what other code sees (see SecondsUntilNextWork).
@@ -161,6 +162,9 @@ private:
     void Activated(SceneObject& object);
     void Kill(SceneObject& object);
     void RunRepeatingCalls();
+    // When a repeating call next wants the loop awake: its next time on the grid, or, while it says it is
+    // quiet, the first time on the grid after that.
+    double NextWakingDue(const Invocation& invocation) const;
     void SettleCursor();
     void DestroyPending();
     std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject& object);

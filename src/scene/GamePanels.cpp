@@ -2,6 +2,7 @@
 
 #include "platform/Application.hpp"
 #include "platform/RectLayout.hpp"
+#include "scene/NarrowCard.hpp"
 #include "scene/PanelCloseButton.hpp"
 #include "scene/ReshuffleOffer.hpp"
 #include "scene/ScreenScaledText.hpp"
@@ -87,6 +88,7 @@ platform::Ref<MenuFailed> BuildFailedPanel(platform::Engine& engine, const Scree
                                            const PanelCommands& commands, GamePanelHandles& handles) {
     SceneObject& root = FullScreen(engine.CreateObject("Failed"));
     SceneObject& card = Panel(root, "Card", {0.06f, 0.28f}, {0.94f, 0.80f}, kCardColor);
+    card.Add<NarrowCard>();
     PanelLabel(card, "Title", {0.05f, 0.24f}, {0.95f, 0.35f}, "No free pair left", kValueColor, true, 0.05f);
     PanelLabel(card, "Text", {0.07f, 0.36f}, {0.93f, 0.52f},
                "No free tile has a free partner any more. Undo takes your last pair back.", kCaptionColor,
@@ -179,6 +181,7 @@ GamePanelHandles BuildGamePanels(platform::Engine& engine, const ScreenPictures&
     handles.help =
         engine.Instantiate(TextPanelTemplate(engine, "Help Panel", "How to play", HelpText(), 0.029f));
     SceneObject& card = Panel(root, "Card", {0.07f, 0.07f}, {0.93f, 0.93f}, kCardColor);
+    card.Add<NarrowCard>();
     PanelLabel(card, "Title", {0.05f, 0.01f}, {0.95f, 0.08f}, "Paused", kValueColor, true, 0.06f);
     platform::Text& version =
         PanelLabel(card, "Version", {0.05f, 0.925f}, {0.95f, 0.99f}, {}, kCaptionColor, false, 0.03f);

@@ -5,6 +5,7 @@
 
 #include "platform/Button.hpp"
 #include "platform/RectLayout.hpp"
+#include "scene/NarrowCard.hpp"
 #include "scene/Widgets.hpp"
 
 namespace verdel::scene {
@@ -77,6 +78,7 @@ ScoreBoardPanelHandles BuildScoreBoardPanel(platform::Engine& engine, std::int32
     screen.Add<platform::RectLayout>(
         platform::RectLayout::Settings{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
     SceneObject& card = Panel(screen, "Card", {0.04f, 0.16f}, {0.96f, 0.84f}, kCardColor);
+    card.Add<NarrowCard>();
     handles.texts.emplace_back(PanelLabel(card, "Title", {0.05f, 0.02f}, {0.95f, 0.12f},
                                           "Best results: " + levelName, kValueColor, true, 0.045f));
     std::vector<platform::Ref<ScoreRecordManager>> rows;

@@ -13,13 +13,7 @@ void SquareFit::Fit() {
     const platform::SceneObject* parent = Owner().Parent();
     const platform::RectLayout* around = parent ? parent->Get<platform::RectLayout>() : nullptr;
     if (!layout || !around) return;
-    const platform::Screen& screen = GetEngine().GetScreen();
-    const std::uint64_t frame = GetEngine().GetTime().FrameCount();
-    const bool shownAgain = frame != lastFrame_ + 1;
-    lastFrame_ = frame;
-    if (!shownAgain && screen.Width() == width_ && screen.Height() == height_) return;
-    width_ = screen.Width();
-    height_ = screen.Height();
+    if (!refit_.Due(GetEngine())) return;
     const platform::PixelRect box = around->ScreenRect();
     const float side = std::min(box.width, box.height) * settings_.share;
     const platform::Vec2 size{side, side};

@@ -3,9 +3,8 @@
 // (the parent's rectangle follows the screen), and in its first frame after being shown.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/Component.hpp"
+#include "scene/RefitWatch.hpp"
 
 namespace verdel::scene {
 
@@ -25,8 +24,7 @@ private:
     void Fit();
 
     Settings settings_;
-    int width_ = 0, height_ = 0;   // the screen it last fitted to
-    std::uint64_t lastFrame_ = 0;  // the frame it last ran in: a gap means it was hidden meanwhile
+    RefitWatch refit_;
 };
 
 }  // namespace verdel::scene

@@ -29,9 +29,18 @@ public:
     bool IsRandomized() const { return currentMode_ == Mode::Randomized; }
     Mode CurrentMode() const { return currentMode_; }
     // A mode other than Idle lets the next check start the music; none of these starts it at once.
-    void SetCurrentMode(Mode mode) { currentMode_ = mode; }
-    void SetPlayMode(bool isRandomized) { currentMode_ = isRandomized ? Mode::Randomized : Mode::Sequential; }
-    void ResetPlayMode() { currentMode_ = settings_.mode; }
+    void SetCurrentMode(Mode mode) {
+        currentMode_ = mode;
+        WakeChecks();
+    }
+    void SetPlayMode(bool isRandomized) {
+        currentMode_ = isRandomized ? Mode::Randomized : Mode::Sequential;
+        WakeChecks();
+    }
+    void ResetPlayMode() {
+        currentMode_ = settings_.mode;
+        WakeChecks();
+    }
     // Music off: Idle, and the clip that plays stops. The place in the list is kept, so music switched on
     // again in list order goes on with the next clip.
     void Stop();
@@ -46,6 +55,9 @@ protected:
 
 private:
     void CheckPlay();
+    // The checks may find something to do again (the piece stopped, the mode changed): each wakes the
+    // window as before until a piece plays.
+    void WakeChecks();
 
     Settings settings_;
     Mode currentMode_ = Mode::Idle;

@@ -104,6 +104,33 @@ TEST(NextWork, AfterAQuietFrameItIsTheTimeUntilTheNextTimerAndConditionsDoNotCou
     }
 }
 
+TEST(NextWork, AQuietRepeatingCallWakesNobodyUntilItsQuietEndsButStillFiresOnItsGrid) {
+    Bench bench;
+    int fired = 0;
+    bench.worker.InvokeRepeating(
+        "check", [&] { ++fired; }, 1, 1);
+    bench.worker.QuietInvoke("check", 3.5);
+    bench.engine.Frame(kFrame);  // a frame that changes nothing
+    // Its times at 1, 2 and 3 s find nothing to do: the next wake is its time at 4 s.
+    const double now = bench.engine.GetTime().GameTime();
+    EXPECT_NEAR(bench.engine.SecondsUntilNextWork(), 4 + kFrame - now, 1e-5);
+    // A frame that runs anyway past its time fires it, and asks for no frame after it.
+    bench.engine.Frame(1.5 - now);
+    EXPECT_EQ(fired, 1);
+    EXPECT_GT(bench.engine.SecondsUntilNextWork(), 2);
+    // Frames that skip its times fire it once, not once for each time missed.
+    bench.engine.Frame(1.9);
+    EXPECT_EQ(fired, 2);
+    bench.engine.Frame(kFrame);
+    EXPECT_EQ(fired, 2);
+    // Once its quiet is over it wakes the loop as any repeating call, and asks for a frame after firing.
+    bench.engine.Frame(1.0);
+    EXPECT_EQ(fired, 3);
+    EXPECT_EQ(bench.engine.SecondsUntilNextWork(), 0);
+    bench.engine.Frame(kFrame);
+    EXPECT_NEAR(bench.engine.SecondsUntilNextWork(), 5 + kFrame - bench.engine.GetTime().GameTime(), 1e-5);
+}
+
 TEST(NextWork, AFrameThatChangedSomethingAsksForTheNextOneAtOnce) {
     struct Case {
         std::string name;

@@ -180,6 +180,27 @@ TEST(Hud, ALandscapeWindowGivesTheBoardItsHeightWithTheHudInColumnsBesideIt) {
     }
 }
 
+TEST(Hud, ThePauseMenusCardIsAsWideInLandscapeAsOnASquareWindowAndFollowsResizes) {
+    Screen game(Style::Flat, 1920, 1080);
+    game.Frames(40);  // past the pause menu's delay after the start
+    game.handles.game->ShowPauseMenu();
+    game.Frames(2);
+    const platform::RectLayout& card =
+        *game.handles.panels.pause->Owner().Find("Card")->Get<platform::RectLayout>();
+    const auto expectCard = [&](float width, float screenWidth, const char* where) {
+        const platform::PixelRect rect = card.ScreenRect();
+        EXPECT_NEAR(rect.width, width, 1.0f) << where;
+        EXPECT_NEAR(rect.x + rect.width / 2, screenWidth / 2, 1.0f) << where << ": centred";
+    };
+    expectCard(0.86f * 1080, 1920, "landscape");
+    game.engine.GetScreen().SetSize(540, 960);
+    game.Frames(1);
+    expectCard(0.86f * 540, 540, "portrait: as built");
+    game.engine.GetScreen().SetSize(2400, 1000);
+    game.Frames(1);
+    expectCard(0.86f * 1000, 2400, "wider still");
+}
+
 TEST(Hud, APortraitWindowKeepsItsBarsAboveAndBelowTheBoard) {
     for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
         Screen game(Style::Pyramid, width, height);

@@ -47,13 +47,16 @@ std::vector<int> WholeRecords(const ScoreVerdelMahjongTile& store, std::string& 
     return moves;
 }
 
-// Opens the database as the game's next start would, and says what is wrong: "" when the database passes
-// its integrity check, the store opens without a message, every record is whole, and both stores hold the
-// same ranks (they are saved in the same frame, so one commit holds both or neither).
+// Opens the database as the game's next start would, and says what is wrong: "" when the database (if the
+// game got as far as making it) passes its integrity check, the store opens without a message, every record
+// is whole, and both stores hold the same ranks (they are saved in the same frame, so one commit holds both
+// or neither).
 std::string ProblemsAfterAKill(const fs::path& database, bool& hasRecords) {
     std::string problems;
-    if (const std::string verdict = testing::IntegrityCheck(database); verdict != "ok")
-        problems += "integrity check: " + verdict + "\n";
+    // A game killed before it made its database leaves none: that is a sound, empty start.
+    if (fs::exists(database))
+        if (const std::string verdict = testing::IntegrityCheck(database); verdict != "ok")
+            problems += "integrity check: " + verdict + "\n";
     std::vector<std::string> messages;
     ScoreScene reader(database, [&](const std::string& m) { messages.push_back(m); });
     for (const std::string& message : messages) problems += "message: " + message + "\n";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -107,6 +108,26 @@ TEST(MusicListPlayer, PlaysTheListOneClipAfterAnotherAtTheChecks) {
         scene.RunUntil(c.until);
         EXPECT_EQ(scene.Started(), c.started) << c.name;
     }
+}
+
+TEST(MusicListPlayer, TheChecksWhileAPiecePlaysWakeNobodyAndTheNextPieceStartsAtTheSameCheck) {
+    // As a window runs it: it wakes only when the engine asks (or after 5 s at the most). A sound card
+    // plays on between frames; here the mixer moves on in the frames, so each wake-up is a frame that
+    // brings the mixer up to a moment before the wake and then the frame of the wake itself.
+    const AudioClipPtr a = Clip("a", 3.5), b = Clip("b", 3.5);
+    MusicScene scene({.musicClips = {a, b}, .mode = Mode::Sequential});
+    int wakes = 0;
+    while (scene.Now() < 12.5 - kTolerance) {
+        const double wait = std::min({scene.engine.SecondsUntilNextWork(), 12.5 - scene.Now(), 5.0});
+        if (wait > kFrame) scene.backend.RunFrames(scene.engine, 1, wait - kFrame);
+        scene.backend.RunFrames(scene.engine, 1, kFrame);
+        ++wakes;
+    }
+    // The same starts as with a frame every 1/64 s: each piece at the first check after the last one ended.
+    EXPECT_EQ(scene.Started(), (std::vector<Start>{{"a", 1}, {"b", 5}, {"a", 9}}));
+    // A wake-up at each start and the one each asks for after it, and the last; none for the checks at 2,
+    // 3, 4, 6, 7, 8, 10, 11 and 12 s while a piece plays.
+    EXPECT_LE(wakes, 8);
 }
 
 TEST(MusicListPlayer, StopSilencesAtOnceAndTheListGoesOnFromTheNextClip) {

@@ -148,10 +148,10 @@ SDL_Window* OpenWindow(const WindowOptions& options) {
 
 SDL_Renderer* MakeRenderer(SDL_Window* window, const WindowOptions& options) {
     RendererKind kind = options.offscreen ? RendererKind::Software : options.renderer;
-    // The software renderer is the default: with the scene cache it redraws a changed tile as fast as the
-    // accelerated one (about 3 ms), and it starts in a fraction of the time and memory that loading a GL
-    // driver takes (measured under Xvfb: 95 ms and 47 MB against 320 ms and 133 MB). The accelerated one
-    // redraws the whole board faster (5 ms against 25-35 ms), which only a resize or a re-deal needs.
+    // The software renderer is the default: drawing straight into the window, with upright faces as fills
+    // and picture copies, it redraws a changed tile in a third of the accelerated one's time (Mesa's
+    // llvmpipe under Xvfb), and it starts in a fraction of the time and memory that loading a GL driver
+    // takes (measured under Xvfb: 95 ms and 47 MB against 320 ms and 133 MB).
     if (kind == RendererKind::Default) kind = RendererKind::Software;
     SDL_Renderer* renderer = nullptr;
     if (kind == RendererKind::Gpu) {

@@ -1,5 +1,5 @@
-// The desktop backend: an SDL2 window that draws the scene (through SceneMesher, in one textured draw call)
-// and the widgets over it, pumps the window's events into the engine's input, plays the mixer through the
+// The desktop backend: an SDL2 window that draws the scene (through SceneMesher and SdlScenePainter) and
+// the widgets over it, pumps the window's events into the engine's input, plays the mixer through the
 // sound card and takes screenshots. Destroy it (or Detach it) before the engine it is attached to.
 #pragma once
 

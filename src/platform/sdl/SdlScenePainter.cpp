@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/Engine.hpp"
 #include "platform/Renderer.hpp"
@@ -30,6 +31,8 @@ bool Reaches(const PixelRect& b, const SDL_Rect& area) {
 // A picture copy larger than this many windows is drawn as triangles instead: only a sliver of it could
 // show, and the copy would cost more than the stretching.
 constexpr long long kLargestCopyInWindows = 4;
+// Picture copies no face of the last build draws that are kept (the most recently drawn).
+constexpr std::size_t kSpareCopies = 32;
 // A side face more lines across than this is drawn as its two triangles.
 constexpr int kLongestStrip = 24;
 
@@ -310,7 +313,7 @@ SDL_Texture* SdlScenePainter::CopyOf(const MeshFace& face, const MeshVertex& cor
         return nullptr;
     auto [it, added] = copies_.try_emplace(KeyOf(face, corner, size));
     KeptCopy& kept = it->second;
-    kept.wanted = true;
+    kept.lastWanted = builds_;
     if (!added) return kept.texture;
     kept.keep = face.picture;
     const PictureScaler::Copy copy = scaler_.Make(face.picture, size.w, size.h, corner.r, corner.g, corner.b,
@@ -325,21 +328,34 @@ SDL_Texture* SdlScenePainter::CopyOf(const MeshFace& face, const MeshVertex& cor
 }
 
 void SdlScenePainter::KeepWantedCopies() {
-    for (auto& [key, kept] : copies_) kept.wanted = false;
+    ++builds_;
     const std::vector<MeshVertex>& corners = mesher_.Vertices();
     for (std::size_t f = 0; f < mesher_.Faces().size(); ++f) {
         const MeshFace& face = mesher_.Faces()[f];
         if (!face.upright || !face.picture) continue;
         const SDL_Rect size = PixelsOf(face.rect);
-        const MeshVertex& c = corners[4 * f];
-        const auto it = copies_.find(KeyOf(face, c, size));
-        if (it != copies_.end()) it->second.wanted = true;
+        const auto it = copies_.find(KeyOf(face, corners[4 * f], size));
+        if (it != copies_.end()) it->second.lastWanted = builds_;
     }
-    std::erase_if(copies_, [](const auto& entry) {
-        if (entry.second.wanted) return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
+    // The few copies wanted last besides, so a tile that goes back to how it looked (a highlight taken off)
+    // finds its copy; the rest go.
+    spare_.clear();
+    for (const auto& [key, kept] : copies_)
+        if (kept.lastWanted != builds_) spare_.push_back(kept.lastWanted);
+    if (spare_.size() > kSpareCopies) {
+        std::nth_element(spare_.begin(), spare_.begin() + (kSpareCopies - 1), spare_.end(), std::greater<>());
+        // Kept: every copy wanted after the 32nd most recent's build, and as many of that build's as fit.
+        const std::uint64_t oldestKept = spare_[kSpareCopies - 1];
+        std::size_t keptAtOldest =
+            static_cast<std::size_t>(std::count(spare_.begin(), spare_.begin() + kSpareCopies, oldestKept));
+        std::erase_if(copies_, [&](const auto& entry) {
+            const std::uint64_t wanted = entry.second.lastWanted;
+            const bool drop = wanted < oldestKept || (wanted == oldestKept && keptAtOldest == 0);
+            if (wanted == oldestKept && !drop) --keptAtOldest;
+            if (drop && entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+            return drop;
+        });
+    }
     scaler_.DropUnheld();
 }
 

@@ -74,7 +74,7 @@ private:
     struct KeptCopy {
         SDL_Texture* texture = nullptr;  // null: it could not be made (the face is drawn as triangles)
         TexturePtr keep;                 // the picture, so its address stays its own
-        bool wanted = true;              // drawn by a face of the last built scene
+        std::uint64_t lastWanted = 0;    // the last build a face of which draws it
     };
 
     void Build(Engine& engine, std::uint64_t sceneRevision);
@@ -98,7 +98,7 @@ private:
     // The copy of a face's picture at `size`, made when first drawn; null when there can be none.
     SDL_Texture* CopyOf(const MeshFace& face, const MeshVertex& corner, const SDL_Rect& size);
     static CopyKey KeyOf(const MeshFace& face, const MeshVertex& corner, const SDL_Rect& size);
-    // Marks the copies the faces of the new build draw, and lets go of the others.
+    // Marks the copies the faces of the new build draw, and lets go of the others but a few.
     void KeepWantedCopies();
     void DropCopies();
 
@@ -122,6 +122,8 @@ private:
 
     PictureScaler scaler_;
     std::unordered_map<CopyKey, KeptCopy, CopyKeyHash> copies_;
+    std::uint64_t builds_ = 0;
+    std::vector<std::uint64_t> spare_;  // scratch of KeepWantedCopies
 
     int windowWidth_ = 0, windowHeight_ = 0;  // as last prepared
     SDL_Texture* picture_ = nullptr;

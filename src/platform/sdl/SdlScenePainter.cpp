@@ -261,7 +261,16 @@ bool SdlScenePainter::DrawUpright(const MeshFace& face, const MeshVertex& corner
     if (rect.w <= 0 || rect.h <= 0) return true;  // it covers no pixel's centre
     if (face.picture) {
         SDL_Texture* copy = CopyOf(face, corner, rect);
-        if (!copy) return false;
+        if (!copy) {
+            // Drawn as triangles after all: the plate under it left this part to it, so lay the plate's
+            // colour first.
+            if (face.onBackdrop) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, face.backdrop[0], face.backdrop[1], face.backdrop[2], 255);
+                SDL_RenderFillRect(renderer_, &rect);
+            }
+            return false;
+        }
         SDL_RenderCopy(renderer_, copy, nullptr, &rect);
         return true;
     }

@@ -279,6 +279,8 @@ assets::GameAssets FinishAssets(const CommandLine& options, platform::Engine& en
     engine.SetPreferences(OpenPreferences(options, true, engine.GetApplication()));
     assets::GameAssets made = making.get();
     if (withSound && titleFirst) assets::GameAssets::Music();
+    // Fitting the pictures' lettering opened the fonts at many sizes; play needs a few, opened again.
+    if (made.fonts) made.fonts->Forget();
 #ifdef __GLIBC__
     // Making the pictures and sounds used a lot of scratch memory on the other threads; give it back.
     malloc_trim(0);

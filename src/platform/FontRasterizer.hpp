@@ -34,6 +34,9 @@ public:
     virtual std::optional<GlyphBitmap> Render(FontFace face, std::string_view utf8, int pixelHeight) = 0;
     // Whether the face was found; without it Render gives no value and callers draw a fallback.
     virtual bool Has(FontFace face) const = 0;
+    // Lets go of what rendering keeps between calls (opened sizes, their glyph caches); the next Render
+    // makes what it needs again. For after a burst of rendering at many sizes, such as making the pictures.
+    virtual void Forget() {}
 };
 
 }  // namespace verdel::platform

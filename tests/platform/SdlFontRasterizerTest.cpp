@@ -32,6 +32,12 @@ TEST(SdlFontRasterizer, RendersALineAtLineHeightWithTheBaselineInTheSameRow) {
     ASSERT_TRUE(bold);
     EXPECT_GT(Ink(*bold), Ink(*low));
     EXPECT_FALSE(fonts.Render(FontFace::Latin, "ace", 0));
+    // Forgetting the opened sizes changes nothing of what comes out next.
+    fonts.Forget();
+    auto again = fonts.Render(FontFace::Latin, "ace", 32);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->width, low->width);
+    EXPECT_EQ(again->alpha, low->alpha);
 }
 
 TEST(SdlFontRasterizer, RendersChineseCharactersWithTheCjkFace) {

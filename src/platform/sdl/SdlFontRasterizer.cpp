@@ -88,6 +88,12 @@ SdlFontRasterizer::~SdlFontRasterizer() {
     if (ttfReady_) TTF_Quit();
 }
 
+void SdlFontRasterizer::Forget() {
+    std::lock_guard lock(mutex_);
+    for (auto& [key, font] : opened_) TTF_CloseFont(font);
+    opened_.clear();
+}
+
 bool SdlFontRasterizer::Has(FontFace face) const {
     int i = static_cast<int>(face);
     return ttfReady_ && i >= 0 && i < kFaceCount && !located_[i].file.empty();

@@ -40,6 +40,9 @@ public:
 
     std::optional<GlyphBitmap> Render(FontFace face, std::string_view utf8, int pixelHeight) override;
     bool Has(FontFace face) const override;
+    // Closes every opened size: making the game's pictures opens about fifty (10 MB with their caches),
+    // while play draws text at a few.
+    void Forget() override;
 
 private:
     struct Located {

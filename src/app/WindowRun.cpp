@@ -10,6 +10,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -279,8 +280,6 @@ assets::GameAssets FinishAssets(const CommandLine& options, platform::Engine& en
     engine.SetPreferences(OpenPreferences(options, true, engine.GetApplication()));
     assets::GameAssets made = making.get();
     if (withSound && titleFirst) assets::GameAssets::Music();
-    // Fitting the pictures' lettering opened the fonts at many sizes; play needs a few, opened again.
-    if (made.fonts) made.fonts->Forget();
 #ifdef __GLIBC__
     // Making the pictures and sounds used a lot of scratch memory on the other threads; give it back.
     malloc_trim(0);
@@ -355,6 +354,18 @@ void SleepUntil(platform::SdlBackend& window, Clock::time_point start, double se
     std::this_thread::sleep_until(wake);
 }
 
+// Once the first scene is on the screen, and again once each game's dealt board is, gives back what making
+// them kept: the fonts opened at the many sizes that fitting the pictures' lettering tried (about fifty,
+// 10 MB with their caches; play draws text at a few, opened again as needed), and the atlas's pixels,
+// released after their upload but a block in the middle of the heap that the allocator would keep (6 MB).
+// Not before the first scene is shown: it costs a few milliseconds that the first tile need not wait for.
+void GiveBackKeptScratch(const std::shared_ptr<platform::FontRasterizer>& fonts) {
+    if (fonts) fonts->Forget();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // Notes the first drawn frame of the first scene: the title screen's tiles (or a game's table) on screen.
 void NoteSceneShown(TimingLog& timing, bool drew) {
     if (drew) timing.NoteOnce("scene-shown");
@@ -371,13 +382,16 @@ void NoteBoardMoments(TimingLog& timing, const scene::GameSceneHandles& handles,
 // Runs frames on real time until the player closes the window or the demo is over, sleeping between them
 // for as long as the frame pacer says.
 int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& input, const CommandLine& options,
-         const SceneDirector& director, TimingLog& timing, std::ostream& out) {
+         const SceneDirector& director, const std::shared_ptr<platform::FontRasterizer>& fonts,
+         TimingLog& timing, std::ostream& out) {
     const scene::GameSceneHandles& handles = director.Game();
     engine.SetInputSource(&input);
     std::optional<Demo> demo;
     if (options.autoplay) demo.emplace(engine, options, handles);
     FramePacer pacer;
     Clock::time_point last = Clock::now();
+    bool gaveBack = false;
+    const LayoutBoardManager* boardGivenBack = nullptr;
     while (!engine.GetApplication().QuitRequested()) {
         const Clock::time_point now = Clock::now();
         engine.Frame(Seconds(now - last));
@@ -386,6 +400,13 @@ int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& inpu
         NoteBoardMoments(timing, handles, drew);
         if (demo && handles.board && !demo->Step(now, input, out)) break;
         NoteSceneShown(timing, drew);
+        const LayoutBoardManager* board = director.Game().board.get();
+        const bool boardShown = board && board->BoardStatus() != BoardStatus::NotLoaded;
+        if (drew && (!gaveBack || (boardShown && board != boardGivenBack))) {
+            GiveBackKeptScratch(fonts);
+            gaveBack = true;
+            if (boardShown) boardGivenBack = board;
+        }
         FramePacer::Outlook outlook =
             FramePacer::Observe(engine, handles.board.get(), drew, input.Busy() || (demo && demo->Playing()));
         outlook.hidden = window.Hidden();
@@ -433,7 +454,7 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
         return 0;
     }
     DemoInput input(*window);
-    return Loop(engine, *window, input, options, director, timing, out);
+    return Loop(engine, *window, input, options, director, made.fonts, timing, out);
 }
 
 }  // namespace verdel::app

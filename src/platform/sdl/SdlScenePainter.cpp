@@ -1,9 +1,6 @@
 #include "platform/sdl/SdlScenePainter.hpp"
 
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <cmath>
 #include <functional>
 
@@ -169,12 +166,8 @@ void SdlScenePainter::UploadAtlas() {
     if (pixels.pixels.size() != static_cast<std::size_t>(pixels.width) * pixels.height) return;
     SDL_UpdateTexture(atlas_, nullptr, pixels.pixels.data(), pixels.width * 4);
     atlasRevision_ = pixels.revision;
-    // The renderer has its own copy now; the atlas can be several megabytes, a block in the middle of the
-    // heap that the allocator would otherwise keep (6 MB of resident memory with the board shown).
+    // The renderer has its own copy now; the atlas can be several megabytes.
     mesher_.Atlas().ReleasePixels();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 void SdlScenePainter::ConvertVertices() {

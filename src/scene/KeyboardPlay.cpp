@@ -165,15 +165,19 @@ void KeyboardPlay::ShowRing(const std::vector<ScreenTile>& tiles) {
 
 void KeyboardPlay::FollowLostFocus() {
     if (!ringShown_ || !PlayInProgress()) return;
+    LayoutBoardManager* board = settings_.board.get();
     if (MahjongPiece* tile = focus_.get()) {
-        LayoutBoardManager* board = settings_.board.get();
         const auto point = ScreenPointOf(*tile);
-        if (point && board->IsPieceAccessible(*tile)) {
+        // Whether a tile is free changes only with the board (a pair taken or put back, a deal), and the ring
+        // only ever moves to free tiles: the ray cast is for the first frame after such a change.
+        if (point && (board->Revision() == freeCheckedAt_ || board->IsPieceAccessible(*tile))) {
             lastPoint_ = *point;
+            freeCheckedAt_ = board->Revision();
             return;
         }
     }
     focus_ = NearestTo(FreeTilesOnScreen(), lastPoint_);
+    freeCheckedAt_ = board->Revision();
     ringShown_ = focus_ != nullptr;
 }
 

@@ -6,6 +6,7 @@
 // ring moves to the free tile nearest to where it was.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -95,7 +96,8 @@ private:
     Settings settings_;
     platform::Ref<MahjongPiece> focus_;
     bool ringShown_ = false;
-    platform::Vec2 lastPoint_{};  // where the ringed tile showed, for when it goes
+    platform::Vec2 lastPoint_{};                       // where the ringed tile showed, for when it goes
+    std::uint64_t freeCheckedAt_ = ~std::uint64_t{0};  // the board's revision the ringed tile was free in
     platform::Vec3 ringFace_{};  // the face the ring was last placed around, so an unmoved ring is left alone
 };
 

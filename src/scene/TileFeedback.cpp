@@ -92,11 +92,9 @@ void TileFeedback::PairCompared(MahjongPiece& one, MahjongPiece& two, bool match
 void TileFeedback::ShadeLayers() {
     const LayoutBoardManager* board = settings_.board.get();
     if (!board) return;
-    // Tiles only change layer when something moves, and new ones arrive with a transform of their own.
-    const std::uint64_t version = GetEngine().TransformVersion();
-    if (version == shadedVersion_ && board->Pieces().size() == shadedCount_) return;
-    shadedVersion_ = version;
-    shadedCount_ = board->Pieces().size();
+    // Tiles lie where they were laid: the layers change only with the board (tiles laid, taken, put back).
+    if (board->Revision() == shadedRevision_) return;
+    shadedRevision_ = board->Revision();
     for (const platform::Ref<MahjongPiece>& ref : board->Pieces()) {
         const MahjongPiece* tile = ref.get();
         const SceneObject* body = tile ? tile->Owner().Find(settings_.bodyPath) : nullptr;

@@ -105,8 +105,7 @@ private:
     std::vector<Leaving> leaving_;
     platform::Ref<MahjongPiece> hintOne_, hintTwo_;  // the hint pair whose pulse runs, and since when
     double hintStart_ = 0;
-    std::uint64_t shadedVersion_ = ~std::uint64_t{0};  // the transforms the layer glow was last set for
-    std::size_t shadedCount_ = 0;
+    std::uint64_t shadedRevision_ = ~std::uint64_t{0};  // the board the layer glow was last set for
 };
 
 }  // namespace verdel::scene

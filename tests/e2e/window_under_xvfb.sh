@@ -106,14 +106,19 @@ check_demo "the probe that never ends"
 grep -q '^board-shown ' "$work/hung.log" || { echo "FAIL: the board was never on the screen"; exit 1; }
 [[ ! -s "$work/err" ]] || { echo "FAIL: the probe that never ends: output on stderr"; exit 1; }
 
+# Waits up to 30 s for the timing log $1 to note the first scene on the screen, or for the game to end.
+wait_for_scene_shown() {
+    for _ in $(seq 600); do
+        grep -q '^scene-shown ' "$1" 2>/dev/null && break
+        running || break
+        sleep 0.05
+    done
+}
+
 # An idle window, nothing due on its title screen, ends at once on SIGTERM.
 "$binary" --timing-log "$work/idle.log" >"$work/out" 2>"$work/err" &
 game=$!
-for _ in $(seq 600); do
-    grep -q '^scene-shown ' "$work/idle.log" 2>/dev/null && break
-    running || break
-    sleep 0.05
-done
+wait_for_scene_shown "$work/idle.log"
 grep -q '^scene-shown ' "$work/idle.log" || { echo "FAIL: the title screen never showed"; cat "$work/err"; exit 1; }
 sleep 2  # asleep until its next event
 kill -TERM "$game"
@@ -129,11 +134,7 @@ DBUS_SESSION_BUS_ADDRESS=unixexec:path=/bin/true ASAN_OPTIONS=detect_leaks=0 \
     strace -f -qq -e trace=clone,clone3,fork,vfork,exit -o "$work/trace" \
     "$binary" --timing-log "$work/idle.log" >"$work/out" 2>"$work/err" &
 game=$!
-for _ in $(seq 600); do
-    grep -q '^scene-shown ' "$work/idle.log" 2>/dev/null && break
-    running || break
-    sleep 0.05
-done
+wait_for_scene_shown "$work/idle.log"
 # The game is strace's child: the signal goes to it.
 kill -TERM $(cat "/proc/$game/task/$game/children" 2>/dev/null) 2>/dev/null || true
 wait_for_end 30 "the traced start"

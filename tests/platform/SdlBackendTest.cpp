@@ -177,6 +177,32 @@ TEST_F(SdlBackendTest, DrawsTheShadedBoxTheTexturedQuadTheTextAndTheButtonsLooks
     EXPECT_LE(Distance(At(frame, {121, 841}), background), 3);
 }
 
+TEST_F(SdlBackendTest, ASeeThroughPanelShowsTheBackgroundTheSceneAndTheWidgetsUnderIt) {
+    // Half-white over the lower half of the window: over the box's front, the background and the button.
+    SceneObject& veil = engine.CreateObject("Veil");
+    veil.Add<RectLayout>(RectLayout::Settings{.anchorMin = {0, 0.45f}, .anchorMax = {1, 1}, .sizeDelta = {}});
+    veil.Add<Image>(Image::Settings{.sprite = nullptr, .color = {1, 1, 1, 0.5f}, .takesTouches = false});
+    engine.FlushStarts();
+    const auto half = [](Rgb under) {
+        return Rgb{(under.r + 255) / 2, (under.g + 255) / 2, (under.b + 255) / 2};
+    };
+    const Vec2 front = ScreenOf({-1.2f, 0, -0.75f}), open{270, 700}, press{270, 960 - 20 - 50};
+    const auto check = [&](Rgb box, Rgb button, const char* when) {
+        const Texture frame = backend->Capture(engine);
+        EXPECT_LE(Distance(At(frame, front), half(box)), 6) << when;
+        EXPECT_LE(Distance(At(frame, open), half({26, 26, 26})), 4) << when;
+        EXPECT_LE(Distance(At(frame, press), half(button)), 6) << when;
+        // Above the veil, the box as it is.
+        EXPECT_LE(Distance(At(frame, ScreenOf({-1.2f, 0.6f, -0.75f})), box), 6) << when;
+    };
+    check({230, 26, 26}, {51, 153, 102}, "drawn whole");
+    // Drawn again only where the box and the button changed.
+    box->GetMaterial().SetColor("_Color", {0.1f, 0.9f, 0.1f, 1});
+    check({26, 230, 26}, {51, 153, 102}, "after the box changed");
+    button->SetPressed(true);
+    check({26, 230, 26}, {26, 77, 51}, "after the button changed");
+}
+
 TEST_F(SdlBackendTest, ALabelOnAButtonThatCannotBePressedIsDimmed) {
     SdlFontRasterizer fonts;
     if (!fonts.Has(FontFace::LatinBold)) GTEST_SKIP() << "fonts-dejavu-core is not installed";

@@ -33,6 +33,14 @@ namespace verdel::platform {
 
 namespace {
 
+// What the widgets go over: the scene's background and where its bodies lie.
+SdlWidgetPainter::Backdrop BackdropOf(const SdlScenePainter& scene) {
+    const SDL_Color background = scene.Background();
+    SdlWidgetPainter::Backdrop backdrop{.r = background.r, .g = background.g, .b = background.b, .drawn = {}};
+    scene.BodyAreas(backdrop.drawn);
+    return backdrop;
+}
+
 // Only web and mail links leave the game: a link that names a local file or another program is refused.
 bool OpensSafely(const std::string& url) {
     if (std::any_of(url.begin(), url.end(),
@@ -383,7 +391,8 @@ void SdlBackend::ShowSize(Engine& engine) {
 void SdlBackend::DrawFrame(Engine& engine, std::uint64_t sceneRevision) {
     scene_->Prepare(engine, sceneRevision);
     scene_->Show();
-    widgets_->Draw(engine);
+    const SdlWidgetPainter::Backdrop backdrop = BackdropOf(*scene_);
+    widgets_->Draw(engine, nullptr, &backdrop);
 }
 
 std::vector<SDL_Rect> SdlBackend::DrawChanged(Engine& engine, std::uint64_t sceneRevision,
@@ -413,7 +422,8 @@ std::vector<SDL_Rect> SdlBackend::DrawChanged(Engine& engine, std::uint64_t scen
     }
     SDL_RenderSetClipRect(window_->Renderer(), nullptr);
     // Widgets go over the scene in each part drawn; all of them when the whole window was.
-    widgets_->Draw(engine, redraw.whole ? nullptr : &rects);
+    const SdlWidgetPainter::Backdrop backdrop = BackdropOf(*scene_);
+    widgets_->Draw(engine, redraw.whole ? nullptr : &rects, &backdrop);
     return rects;
 }
 

@@ -7,21 +7,12 @@
 #include "platform/Engine.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/StateHash.hpp"
+#include "platform/sdl/SdlRects.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 
 namespace verdel::platform {
 
 namespace {
-
-// The pixels a face's triangles cover in SDL's software renderer, which takes the corners to whole pixels
-// (rounded down) and fills from the left and top edges up to, not including, the right and bottom ones: an
-// upright face drawn as a rectangle lands on exactly the same pixels.
-SDL_Rect PixelsOf(const PixelRect& r) {
-    const int left = static_cast<int>(std::floor(r.x));
-    const int top = static_cast<int>(std::floor(r.y));
-    return {left, top, static_cast<int>(std::floor(r.x + r.width)) - left,
-            static_cast<int>(std::floor(r.y + r.height)) - top};
-}
 
 bool Reaches(const PixelRect& b, const SDL_Rect& area) {
     return !(b.x > static_cast<float>(area.x + area.w) || b.x + b.width < static_cast<float>(area.x) ||
@@ -110,6 +101,17 @@ void SdlScenePainter::Show(const SDL_Rect* area) {
     }
     FillBackground(nullptr);
     DrawFaces();
+}
+
+SDL_Color SdlScenePainter::Background() const {
+    const Color background = mesher_.Background();
+    return {ColorByte(background.r), ColorByte(background.g), ColorByte(background.b), 255};
+}
+
+void SdlScenePainter::BodyAreas(std::vector<SDL_Rect>& areas) const {
+    areas.clear();
+    for (const MeshBody& body : mesher_.Bodies())
+        if (body.indexCount > 0) areas.push_back(ReachOf(body.bounds));
 }
 
 void SdlScenePainter::TexturesLost() {
@@ -212,10 +214,9 @@ void SdlScenePainter::Redraw(const SceneCache::Redraw& redraw) {
 }
 
 void SdlScenePainter::FillBackground(const SDL_Rect* area) {
-    const Color background = mesher_.Background();
+    const SDL_Color background = Background();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, ColorByte(background.r), ColorByte(background.g),
-                           ColorByte(background.b), 255);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     // A fill, not a clear: a clear would ignore the clip rectangle.
     SDL_RenderFillRect(renderer_, area);
 }
@@ -281,13 +282,7 @@ bool SdlScenePainter::DrawUpright(const MeshFace& face, const MeshVertex& corner
         return true;
     }
     // The ring around what a later face covers: the bands above and below it, and left and right of it.
-    const SDL_Rect hole = PixelsOf(face.hole);
-    const int right = rect.x + rect.w, bottom = rect.y + rect.h;
-    const SDL_Rect ring[4] = {{rect.x, rect.y, rect.w, hole.y - rect.y},
-                              {rect.x, hole.y + hole.h, rect.w, bottom - hole.y - hole.h},
-                              {rect.x, hole.y, hole.x - rect.x, hole.h},
-                              {hole.x + hole.w, hole.y, right - hole.x - hole.w, hole.h}};
-    for (const SDL_Rect& band : ring)
+    for (const SDL_Rect& band : RingAround(rect, PixelsOf(face.hole)))
         if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
     return true;
 }

@@ -53,6 +53,11 @@ public:
     // whole scene without one); otherwise the kept picture, or the whole scene, inside the clip rectangle.
     void Show(const SDL_Rect* area = nullptr);
 
+    // The prepared scene's background colour, in bytes, and the screen areas its bodies may draw in (a
+    // pixel more on every side): anywhere else it shows only the background.
+    SDL_Color Background() const;
+    void BodyAreas(std::vector<SDL_Rect>& areas) const;
+
     // The renderer lost every texture: the atlas, the picture copies and the picture are made again.
     void TexturesLost();
     // The renderer lost what its target textures (or its window) held: the scene is drawn again whole.

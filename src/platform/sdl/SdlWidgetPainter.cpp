@@ -15,6 +15,7 @@
 #include "platform/Text.hpp"
 #include "platform/TextLayout.hpp"
 #include "platform/sdl/SdlFontRasterizer.hpp"
+#include "platform/sdl/SdlRects.hpp"
 
 namespace verdel::platform {
 
@@ -130,7 +131,7 @@ PixelRect SdlWidgetPainter::ChangedArea(Engine& engine) const {
     return area;
 }
 
-void SdlWidgetPainter::Draw(Engine& engine, const std::vector<SDL_Rect>* areas) {
+void SdlWidgetPainter::Draw(Engine& engine, const std::vector<SDL_Rect>* areas, const Backdrop* backdrop) {
     ++pass_;
     drawn_.clear();
     for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
@@ -139,6 +140,9 @@ void SdlWidgetPainter::Draw(Engine& engine, const std::vector<SDL_Rect>* areas) 
         const PixelRect rect = layout->ScreenRect();
         drawn_[layout] = {hash.Value(), rect.x, rect.y, rect.width, rect.height};
     }
+    backdrop_ = backdrop;
+    under_.clear();
+    if (backdrop) under_ = backdrop->drawn;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
         const PixelRect rect = layout->ScreenRect();
@@ -149,21 +153,22 @@ void SdlWidgetPainter::Draw(Engine& engine, const std::vector<SDL_Rect>* areas) 
             if (image && image->Enabled()) DrawImage(*image, rect);
             if (text && text->Enabled()) DrawText(*text, rect);
         };
+        // A pixel of slack for the rounding of a label's place.
+        const SDL_Rect reach = ReachOf(rect);
         if (!areas) {
             draw();
-            continue;
+        } else {
+            for (const SDL_Rect& area : *areas) {
+                if (!SDL_HasIntersection(&reach, &area)) continue;
+                SDL_RenderSetClipRect(renderer_, &area);
+                draw();
+            }
         }
-        // A pixel of slack for the rounding of a label's place.
-        const SDL_Rect reach{
-            static_cast<int>(std::floor(rect.x)) - 1, static_cast<int>(std::floor(rect.y)) - 1,
-            static_cast<int>(std::ceil(rect.width)) + 3, static_cast<int>(std::ceil(rect.height)) + 3};
-        for (const SDL_Rect& area : *areas) {
-            if (!SDL_HasIntersection(&reach, &area)) continue;
-            SDL_RenderSetClipRect(renderer_, &area);
-            draw();
-        }
+        // Whatever it drew lies under the widgets after it (where it drew nothing, it does no harm).
+        if ((image && image->Enabled()) || (text && text->Enabled())) under_.push_back(reach);
     }
     if (areas) SDL_RenderSetClipRect(renderer_, nullptr);
+    backdrop_ = nullptr;
     Evict(areas ? kPartialKeepPasses : 0);
 }
 
@@ -181,45 +186,85 @@ void SdlWidgetPainter::DrawImage(const Image& image, const PixelRect& rect) {
             return;
         }
     }
+    const SDL_Color bytes{ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
     if (button) {
-        FillRounded(rect, std::min(rect.width, rect.height) * 0.22f, ColorByte(color.r), ColorByte(color.g),
-                    ColorByte(color.b), ColorByte(color.a));
+        FillRounded(rect, std::min(rect.width, rect.height) * 0.22f, bytes);
         return;
     }
-    SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
-                           ColorByte(color.a));
-    const SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
-    SDL_RenderFillRectF(renderer_, &target);
+    spans_.assign(1, PixelsOf(rect));
+    FillRects(spans_, bytes);
 }
 
-void SdlWidgetPainter::FillRounded(const PixelRect& rect, float radius, std::uint8_t r, std::uint8_t g,
-                                   std::uint8_t b, std::uint8_t a) {
-    constexpr int kSteps = 6;  // segments per corner
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    const SDL_Color color{r, g, b, a};
-    vertices.push_back({{rect.x + rect.width / 2, rect.y + rect.height / 2}, color, {0, 0}});
-    // Corner centres clockwise from the top-left, each swept through its quarter.
-    const SDL_FPoint centres[4] = {{rect.x + radius, rect.y + radius},
-                                   {rect.x + rect.width - radius, rect.y + radius},
-                                   {rect.x + rect.width - radius, rect.y + rect.height - radius},
-                                   {rect.x + radius, rect.y + rect.height - radius}};
-    for (int corner = 0; corner < 4; ++corner)
-        for (int step = 0; step <= kSteps; ++step) {
-            const float angle = kPi * (1.0f + 0.5f * corner + 0.5f * step / kSteps);
-            vertices.push_back(
-                {{centres[corner].x + radius * std::cos(angle), centres[corner].y + radius * std::sin(angle)},
-                 color,
-                 {0, 0}});
+void SdlWidgetPainter::FillRounded(const PixelRect& rect, float radius, SDL_Color color) {
+    // Row by row: each row of the corners from arc to arc (the pixels whose centres lie inside), the rows
+    // between the corners as one rectangle.
+    const SDL_Rect box = PixelsOf(rect);
+    const float upper = rect.y + radius, lower = rect.y + rect.height - radius;  // the arcs' centres
+    spans_.clear();
+    for (int row = box.y; row < box.y + box.h;) {
+        const float centre = static_cast<float>(row) + 0.5f;
+        if (centre >= upper && centre <= lower) {
+            const int last = std::min(box.y + box.h - 1, static_cast<int>(std::floor(lower - 0.5f)));
+            spans_.push_back({box.x, row, box.w, last - row + 1});
+            row = last + 1;
+            continue;
         }
-    const int rim = static_cast<int>(vertices.size()) - 1;
-    for (int i = 0; i < rim; ++i) {
-        indices.push_back(0);
-        indices.push_back(1 + i);
-        indices.push_back(1 + (i + 1) % rim);
+        const float dy = centre < upper ? upper - centre : centre - lower;
+        const float inset = radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy));
+        const int left = static_cast<int>(std::lround(rect.x + inset));
+        const int right = static_cast<int>(std::lround(rect.x + rect.width - inset));
+        if (right > left) spans_.push_back({left, row, right - left, 1});
+        ++row;
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    FillRects(spans_, color);
+}
+
+void SdlWidgetPainter::FillRects(const std::vector<SDL_Rect>& rects, SDL_Color color) {
+    if (rects.empty()) return;
+    const auto fill = [&](const std::vector<SDL_Rect>& pieces, SDL_Color c, SDL_BlendMode mode) {
+        if (pieces.empty()) return;
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(pieces.size()));
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    };
+    if (color.a == 255 || !backdrop_) {
+        fill(rects, color, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // Where something lies under the fill: the bounds of all of it there.
+    SDL_Rect bounds = rects.front();
+    for (const SDL_Rect& r : rects) SDL_UnionRect(&bounds, &r, &bounds);
+    SDL_Rect under{0, 0, 0, 0};
+    for (const SDL_Rect& r : under_) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&bounds, &r, &part)) continue;
+        if (SDL_RectEmpty(&under))
+            under = part;
+        else
+            SDL_UnionRect(&under, &part, &under);
+    }
+    // The colour the software renderer's blend gives over the background, to the bit.
+    const auto mul = [](unsigned a, unsigned b) { return static_cast<std::uint8_t>(a * b / 255); };
+    const unsigned keep = 255u - color.a;
+    const SDL_Color over{static_cast<std::uint8_t>(mul(keep, backdrop_->r) + mul(color.r, color.a)),
+                         static_cast<std::uint8_t>(mul(keep, backdrop_->g) + mul(color.g, color.a)),
+                         static_cast<std::uint8_t>(mul(keep, backdrop_->b) + mul(color.b, color.a)), 255};
+    if (SDL_RectEmpty(&under)) {
+        fill(rects, over, SDL_BLENDMODE_NONE);
+        return;
+    }
+    if (rects.size() > 1) {
+        fill(rects, color, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // One rectangle: blended over what lies under it, opaque around that.
+    pieces_.clear();
+    for (const SDL_Rect& band : RingAround(rects.front(), under))
+        if (band.w > 0 && band.h > 0) pieces_.push_back(band);
+    fill(pieces_, over, SDL_BLENDMODE_NONE);
+    pieces_.assign(1, under);
+    fill(pieces_, color, SDL_BLENDMODE_BLEND);
 }
 
 void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect) {

@@ -3,6 +3,9 @@
 // corners) and texts (rendered once by the font service into cached textures, tinted when drawn).
 #pragma once
 
+#include <SDL_pixels.h>
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,7 +17,6 @@
 #include "platform/FontRasterizer.hpp"
 #include "platform/Texture.hpp"
 
-struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -27,6 +29,14 @@ struct PixelRect;
 
 class SdlWidgetPainter {
 public:
+    // What the widgets are drawn over: the scene's background colour, and where the scene drew anything
+    // else. A see-through fill over nothing but the background is drawn opaque, in the colour the blend
+    // gives there: the software renderer fills several times faster than it blends.
+    struct Backdrop {
+        std::uint8_t r = 0, g = 0, b = 0;
+        std::vector<SDL_Rect> drawn;
+    };
+
     explicit SdlWidgetPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~SdlWidgetPainter();
     SdlWidgetPainter(const SdlWidgetPainter&) = delete;
@@ -43,8 +53,10 @@ public:
     PixelRect ChangedArea(Engine& engine) const;
     // Draws every widget; textures of texts and sprites not drawn this time are let go afterwards. With
     // `areas` (which must not overlap), only the widgets that reach into them, each cut to each area it
-    // reaches into; textures then go once they have not been drawn for a while.
-    void Draw(Engine& engine, const std::vector<SDL_Rect>* areas = nullptr);
+    // reaches into; textures then go once they have not been drawn for a while. Without a backdrop every
+    // see-through widget is blended.
+    void Draw(Engine& engine, const std::vector<SDL_Rect>* areas = nullptr,
+              const Backdrop* backdrop = nullptr);
     // Forgets every texture (the renderer lost them).
     void DropTextures();
 
@@ -60,8 +72,10 @@ private:
 
     void DrawImage(const Image& image, const PixelRect& rect);
     void DrawText(const Text& text, const PixelRect& rect);
-    void FillRounded(const PixelRect& rect, float radius, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                     std::uint8_t a);
+    void FillRounded(const PixelRect& rect, float radius, SDL_Color color);
+    // Fills the rectangles in one colour: unblended where it is opaque or where only the background lies
+    // under them (the rectangles must not overlap).
+    void FillRects(const std::vector<SDL_Rect>& rects, SDL_Color color);
     Cached* TextTexture(const std::string& text, int size, FontFace face);
     Cached* SpriteTexture(const TexturePtr& sprite);
     // Lets go of the textures not drawn in the last `passes` passes.
@@ -78,6 +92,9 @@ private:
     std::map<TextKey, Cached> texts_;
     std::unordered_map<const Texture*, Cached> sprites_;
     std::uint64_t pass_ = 0;
+    const Backdrop* backdrop_ = nullptr;    // during Draw
+    std::vector<SDL_Rect> under_;           // during Draw: what lies under the next widget but the background
+    std::vector<SDL_Rect> spans_, pieces_;  // scratch of the fills
 };
 
 }  // namespace verdel::platform

@@ -1,0 +1,41 @@
+// Whole-pixel rectangles as SDL's software renderer fills them, shared by the scene and widget painters.
+#pragma once
+
+#include <SDL_rect.h>
+
+#include <array>
+#include <cmath>
+
+#include "platform/RectLayout.hpp"
+
+namespace verdel::platform {
+
+// The pixels a rectangle's triangles cover in SDL's software renderer, which takes the corners to whole
+// pixels (rounded down) and fills from the left and top edges up to, not including, the right and bottom
+// ones: a rectangle filled with these lands on exactly the same pixels.
+inline SDL_Rect PixelsOf(const PixelRect& r) {
+    const int left = static_cast<int>(std::floor(r.x));
+    const int top = static_cast<int>(std::floor(r.y));
+    return {left, top, static_cast<int>(std::floor(r.x + r.width)) - left,
+            static_cast<int>(std::floor(r.y + r.height)) - top};
+}
+
+// The pixels a rectangle touches at all, a pixel more on every side (for the rounding of its edges).
+inline SDL_Rect ReachOf(const PixelRect& r) {
+    const int left = static_cast<int>(std::floor(r.x)) - 1;
+    const int top = static_cast<int>(std::floor(r.y)) - 1;
+    return {left, top, static_cast<int>(std::ceil(r.x + r.width)) + 1 - left,
+            static_cast<int>(std::ceil(r.y + r.height)) + 1 - top};
+}
+
+// The four bands of `rect` around `hole` (which lies inside it): above and below it across the whole
+// width, left and right of it beside it. Some may be empty.
+inline std::array<SDL_Rect, 4> RingAround(const SDL_Rect& rect, const SDL_Rect& hole) {
+    const int right = rect.x + rect.w, bottom = rect.y + rect.h;
+    return {SDL_Rect{rect.x, rect.y, rect.w, hole.y - rect.y},
+            SDL_Rect{rect.x, hole.y + hole.h, rect.w, bottom - hole.y - hole.h},
+            SDL_Rect{rect.x, hole.y, hole.x - rect.x, hole.h},
+            SDL_Rect{hole.x + hole.w, hole.y, right - hole.x - hole.w, hole.h}};
+}
+
+}  // namespace verdel::platform

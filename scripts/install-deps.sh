@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsqlite3-dev libcli11-dev libsdl2-dev libsdl2-ttf-dev
-          libpng-dev libfontconfig-dev libqrencode-dev fonts-dejavu-core fonts-wqy-microhei)
+          libpng-dev libx11-dev libxext-dev libfontconfig-dev libqrencode-dev fonts-dejavu-core fonts-wqy-microhei)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev xvfb xauth clang-format gdb strace)
 fi

@@ -154,23 +154,21 @@ SDL_Window* OpenWindow(const WindowOptions& options) {
                             height, flags);
 }
 
-SDL_Renderer* MakeRenderer(SDL_Window* window, const WindowOptions& options) {
+// The window with its renderer: null when there can be none.
+std::unique_ptr<SdlWindow> WithRenderer(SDL_Window* window, const WindowOptions& options) {
     RendererKind kind = options.offscreen ? RendererKind::Software : options.renderer;
     // The software renderer is the default: drawing straight into the window, with upright faces as fills
     // and picture copies, it redraws a changed tile in a third of the accelerated one's time (Mesa's
     // llvmpipe under Xvfb), and it starts in a fraction of the time and memory that loading a GL driver
     // takes (measured under Xvfb: 95 ms and 47 MB against 320 ms and 133 MB).
     if (kind == RendererKind::Default) kind = RendererKind::Software;
-    SDL_Renderer* renderer = nullptr;
     if (kind == RendererKind::Gpu) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        SDL_Renderer* renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer) return std::make_unique<SdlWindow>(window, renderer);
     }
-    if (renderer) return renderer;
-    // The software renderer's window surface goes straight to the display (X11 shared memory), not through
-    // another renderer that would copy it into a texture and draw that every frame.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    return SdlWindow::WithSoftwareRenderer(window);
 }
 
 // The picture as the bytes of a PNG file, made in memory so that writing them can be checked; the reason
@@ -227,14 +225,13 @@ SdlBackend::Opened SdlBackend::Create(const WindowOptions& options) {
     if (!window)
         return Failed(WindowFailure::CannotOpenWindow,
                       std::string("cannot open a window: ") + SDL_GetError());
-    SDL_Renderer* renderer = MakeRenderer(window, options);
-    if (!renderer) {
+    std::unique_ptr<SdlWindow> drawn = WithRenderer(window, options);
+    if (!drawn) {
         const std::string reason = std::string("cannot draw in the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
         return Failed(WindowFailure::CannotDraw, reason);
     }
-    return {.backend = std::unique_ptr<SdlBackend>(
-                new SdlBackend(std::make_unique<SdlWindow>(window, renderer), options)),
+    return {.backend = std::unique_ptr<SdlBackend>(new SdlBackend(std::move(drawn), options)),
             .failure = {},
             .reason = {}};
 }
@@ -380,6 +377,16 @@ bool SdlBackend::RouteStopSignalsToQuit() {
 
 void SdlBackend::ShowSize(Engine& engine) {
     const SdlWindow::Size size = window_->DrawableSize();
+    if (!window_->Fit(size)) {
+        // The window outgrew its picture: the textures go with the renderer, and are made again with the
+        // new one.
+        scene_->TexturesLost();
+        widgets_->DropTextures();
+        if (!window_->RemakeRenderer(size))
+            engine.GetApplication().Report(std::string("cannot draw in the window: ") + SDL_GetError());
+        scene_->UseRenderer(window_->Renderer());
+        widgets_->UseRenderer(window_->Renderer());
+    }
     if (size.width > 0 && size.height > 0) engine.GetScreen().SetSize(size.width, size.height);
     float dpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->Window()), &dpi, nullptr, nullptr) == 0 &&
@@ -430,7 +437,7 @@ std::vector<SDL_Rect> SdlBackend::DrawChanged(Engine& engine, std::uint64_t scen
 void SdlBackend::ShowAreas(const std::vector<SDL_Rect>& areas) {
     if (areas.empty()) return;
     SDL_RenderFlush(window_->Renderer());
-    SDL_UpdateWindowSurfaceRects(window_->Window(), areas.data(), static_cast<int>(areas.size()));
+    window_->Show(areas.data(), static_cast<int>(areas.size()));
 }
 
 void SdlBackend::Presented(std::uint64_t sceneRevision, std::uint64_t widgetRevision) {
@@ -503,6 +510,7 @@ bool SdlBackend::SaveScreenshot(Engine& engine, const std::string& pngPath, std:
 }
 
 double SdlBackend::LastDrawMilliseconds() const { return lastDrawMs_; }
+bool SdlBackend::ShowsOwnPicture() const { return window_->HasOwnPicture(); }
 bool SdlBackend::LastPresentDrew() const { return lastDrew_; }
 
 std::string SdlBackend::RendererName() const {

@@ -111,6 +111,9 @@ public:
     std::string RendererName() const;
     // SDL's id of the window, for tests that send it events.
     std::uint32_t WindowId() const;
+    // Whether the software renderer's picture is the window's own, shown by the backend through X11 shared
+    // memory, rather than SDL's framebuffer.
+    bool ShowsOwnPicture() const;
 
 private:
     SdlBackend(std::unique_ptr<SdlWindow> window, const WindowOptions& options);

@@ -117,6 +117,8 @@ void SdlScenePainter::BodyAreas(std::vector<SDL_Rect>& areas) const {
 void SdlScenePainter::TexturesLost() {
     if (atlas_) SDL_DestroyTexture(atlas_);
     atlas_ = nullptr;
+    if (picture_) SDL_DestroyTexture(picture_);
+    picture_ = nullptr;
     atlasRevision_ = 0;
     DropCopies();
     mesher_.Atlas().Forget();  // its pixels went with the upload: make them again

@@ -60,6 +60,8 @@ public:
 
     // The renderer lost every texture: the atlas, the picture copies and the picture are made again.
     void TexturesLost();
+    // Draws with this renderer from now on (the last one's textures must have gone with TexturesLost).
+    void UseRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     // The renderer lost what its target textures (or its window) held: the scene is drawn again whole.
     void TargetsLost() { cache_.Invalidate(); }
 

@@ -59,6 +59,8 @@ public:
               const Backdrop* backdrop = nullptr);
     // Forgets every texture (the renderer lost them).
     void DropTextures();
+    // Draws with this renderer from now on (after DropTextures, while the last one was still there).
+    void UseRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
 private:
     struct Cached {

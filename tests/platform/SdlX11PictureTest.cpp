@@ -1,0 +1,207 @@
+// The software renderer's own picture under a real X server (an Xvfb started for each test): what the
+// server shows in the window is, pixel for pixel, what was drawn, after partial redraws and after resizes
+// within the picture's room and past it (a new picture, a new renderer, every texture made again).
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/Camera.hpp"
+#include "platform/Image.hpp"
+#include "platform/RectLayout.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/sdl/SdlBackend.hpp"
+
+// Last: Xlib's macros (None, Bool, Status...) would clash with names in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace verdel::platform {
+namespace {
+
+// An Xvfb of the test's own, on a display it picks itself; gone with the object.
+class OwnXvfb {
+public:
+    OwnXvfb() {
+        int pipe[2];
+        if (::pipe(pipe) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(pipe[0]);
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // it goes with the test, however the test ends
+            const std::string fd = std::to_string(pipe[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipe[1]);
+        // The server writes its display's number once it takes clients; ten seconds at most.
+        std::string number;
+        pollfd wait{pipe[0], POLLIN, 0};
+        while (poll(&wait, 1, 10000) == 1) {
+            char c;
+            if (read(pipe[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(pipe[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~OwnXvfb() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    OwnXvfb(const OwnXvfb&) = delete;
+    OwnXvfb& operator=(const OwnXvfb&) = delete;
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+class SdlX11PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(xvfb.Display().empty())
+            << "Xvfb did not start (scripts/install-deps.sh --tests installs it)";
+        // This process's SDL video may have been started by another test with the off-screen driver.
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (const char* driver = std::getenv("SDL_VIDEODRIVER")) oldDriver = driver;
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", xvfb.Display().c_str(), 1);
+        SdlBackend::Opened opened = SdlBackend::Create({.width = 300, .height = 400, .offscreen = false});
+        ASSERT_TRUE(opened) << opened.reason;
+        backend = std::move(opened.backend);
+        backend->Attach(engine);
+
+        SceneObject& eye = engine.CreateObject("Camera");
+        eye.SetLocalPosition({0, 0, -10});
+        eye.Add<Camera>(Camera::Settings{.fieldOfViewDeg = 40,
+                                         .nearClip = 1,
+                                         .farClip = 100,
+                                         .background = {0.1f, 0.2f, 0.1f, 1},
+                                         .isMain = true});
+        SceneObject& box = engine.CreateObject("Box");
+        box.SetLocalPosition({-1, 0, 0});
+        Material boxLook("Box");
+        boxLook.WithColor("_Color", {0.9f, 0.1f, 0.1f, 1});
+        this->box = &box.Add<Renderer>(
+            Renderer::Settings{.shape = MeshShape::Box, .size = {1.2f, 1.2f, 1.2f}, .material = boxLook});
+        // A picture, drawn as a copy made with the renderer: it must be made again with a new one.
+        auto picture = std::make_shared<Texture>("picture", 16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                picture->At(x, y) = x < 8 ? PackRgba(0, 200, 0) : PackRgba(0, 0, 220);
+        SceneObject& quad = engine.CreateObject("Quad");
+        quad.SetLocalPosition({1, 0, 0});
+        Material quadLook("Quad");
+        quadLook.WithColor("_Color", {1, 1, 1, 1}).WithMainTexture(picture);
+        quad.Add<Renderer>(
+            Renderer::Settings{.shape = MeshShape::Quad, .size = {1.2f, 1.2f, 0}, .material = quadLook});
+        // A see-through bar over the lower half.
+        SceneObject& bar = engine.CreateObject("Bar");
+        bar.Add<RectLayout>(
+            RectLayout::Settings{.anchorMin = {0, 0.6f}, .anchorMax = {1, 1}, .sizeDelta = {}});
+        bar.Add<Image>(
+            Image::Settings{.sprite = nullptr, .color = {0.2f, 0.4f, 0.9f, 0.7f}, .takesTouches = false});
+        engine.FlushStarts();
+    }
+    void TearDown() override {
+        backend.reset();
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (oldDriver)
+            setenv("SDL_VIDEODRIVER", oldDriver->c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+
+    SDL_SysWMinfo WindowInfo() const {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        EXPECT_TRUE(SDL_GetWindowWMInfo(SDL_GetWindowFromID(backend->WindowId()), &info));
+        return info;
+    }
+
+    // Resizes the window and waits (two seconds at most) until the engine's screen has the new size.
+    void Resize(int width, int height) {
+        SDL_SetWindowSize(SDL_GetWindowFromID(backend->WindowId()), width, height);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (engine.GetScreen().Width() != width || engine.GetScreen().Height() != height) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+                << "the window never became " << width << "x" << height;
+            backend->Poll(engine);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    // Draws the frame and checks that the server shows exactly its pixels in the window.
+    void ExpectShownAsDrawn(const char* when) {
+        const SDL_SysWMinfo info = WindowInfo();
+        Display* display = info.info.x11.display;
+        // The server can read a window back only once it is on the screen (two seconds at most).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (XWindowAttributes attributes{};
+             XGetWindowAttributes(display, info.info.x11.window, &attributes) &&
+             attributes.map_state != IsViewable;) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << when << ": the window never showed";
+            backend->Poll(engine);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const Texture drawn = backend->Capture(engine);
+        ASSERT_GT(drawn.width, 0) << when;
+        XSync(display, False);  // every picture handed over has been taken
+        XImage* shown = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(drawn.width),
+                                  static_cast<unsigned>(drawn.height), AllPlanes, ZPixmap);
+        ASSERT_NE(shown, nullptr) << when;
+        int differing = 0;
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < drawn.width; ++x) {
+                const unsigned long pixel = XGetPixel(shown, x, y);  // 0xRRGGBB
+                const std::uint32_t rgba = drawn.At(x, y);
+                const unsigned long expected =
+                    (rgba & 0xffu) << 16 | ((rgba >> 8) & 0xffu) << 8 | ((rgba >> 16) & 0xffu);
+                differing += (pixel & 0xffffffu) != expected;
+            }
+        XDestroyImage(shown);
+        EXPECT_EQ(differing, 0) << when << ": pixels the window shows unlike the frame drawn";
+    }
+
+    OwnXvfb xvfb;
+    std::optional<std::string> oldDriver;
+    Engine engine{1};
+    std::unique_ptr<SdlBackend> backend;
+    Renderer* box = nullptr;
+};
+
+TEST_F(SdlX11PictureTest, TheWindowShowsWhatWasDrawnThroughChangesAndResizes) {
+    ASSERT_TRUE(backend->ShowsOwnPicture());
+    backend->Present(engine);
+    ExpectShownAsDrawn("the first frame");
+    box->GetMaterial().SetColor("_Color", {0.1f, 0.9f, 0.1f, 1});
+    backend->Present(engine);
+    ExpectShownAsDrawn("after the box changed colour");
+    Resize(330, 380);  // within the room the picture was made with
+    backend->Present(engine);
+    ExpectShownAsDrawn("after a resize within the room");
+    Resize(900, 700);  // past it: a new picture and renderer
+    ASSERT_TRUE(backend->ShowsOwnPicture());
+    backend->Present(engine);
+    ExpectShownAsDrawn("after the window outgrew its picture");
+    Resize(200, 250);
+    backend->Present(engine);
+    ExpectShownAsDrawn("after it shrank again");
+}
+
+}  // namespace
+}  // namespace verdel::platform

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,7 +33,7 @@ namespace {
 // An Xvfb of the test's own, on a display it picks itself; gone with the object.
 class OwnXvfb {
 public:
-    OwnXvfb() {
+    explicit OwnXvfb(bool sharedMemory) {
         int pipe[2];
         if (::pipe(pipe) != 0) return;
         pid_ = fork();
@@ -40,8 +41,10 @@ public:
             close(pipe[0]);
             prctl(PR_SET_PDEATHSIG, SIGTERM);  // it goes with the test, however the test ends
             const std::string fd = std::to_string(pipe[1]);
+            // Without shared memory, as a display elsewhere on the network would be.
+            const char* extension = sharedMemory ? "+extension" : "-extension";
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
+                   "tcp", extension, "MIT-SHM", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipe[1]);
@@ -70,16 +73,17 @@ private:
     std::string display_;
 };
 
-class SdlX11PictureTest : public ::testing::Test {
+class SdlX11PictureTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(xvfb.Display().empty())
+        xvfb = std::make_unique<OwnXvfb>(GetParam());
+        ASSERT_FALSE(xvfb->Display().empty())
             << "Xvfb did not start (scripts/install-deps.sh --tests installs it)";
         // This process's SDL video may have been started by another test with the off-screen driver.
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (const char* driver = std::getenv("SDL_VIDEODRIVER")) oldDriver = driver;
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("DISPLAY", xvfb.Display().c_str(), 1);
+        setenv("DISPLAY", xvfb->Display().c_str(), 1);
         SdlBackend::Opened opened = SdlBackend::Create({.width = 300, .height = 400, .offscreen = false});
         ASSERT_TRUE(opened) << opened.reason;
         backend = std::move(opened.backend);
@@ -177,15 +181,17 @@ protected:
         EXPECT_EQ(differing, 0) << when << ": pixels the window shows unlike the frame drawn";
     }
 
-    OwnXvfb xvfb;
+    std::unique_ptr<OwnXvfb> xvfb;
     std::optional<std::string> oldDriver;
     Engine engine{1};
     std::unique_ptr<SdlBackend> backend;
     Renderer* box = nullptr;
 };
 
-TEST_F(SdlX11PictureTest, TheWindowShowsWhatWasDrawnThroughChangesAndResizes) {
-    ASSERT_TRUE(backend->ShowsOwnPicture());
+// With the server's shared memory the window has its own picture; without, SDL's framebuffer shows it.
+TEST_P(SdlX11PictureTest, TheWindowShowsWhatWasDrawnThroughChangesAndResizes) {
+    const bool sharedMemory = GetParam();
+    ASSERT_EQ(backend->ShowsOwnPicture(), sharedMemory);
     backend->Present(engine);
     ExpectShownAsDrawn("the first frame");
     box->GetMaterial().SetColor("_Color", {0.1f, 0.9f, 0.1f, 1});
@@ -195,13 +201,18 @@ TEST_F(SdlX11PictureTest, TheWindowShowsWhatWasDrawnThroughChangesAndResizes) {
     backend->Present(engine);
     ExpectShownAsDrawn("after a resize within the room");
     Resize(900, 700);  // past it: a new picture and renderer
-    ASSERT_TRUE(backend->ShowsOwnPicture());
+    ASSERT_EQ(backend->ShowsOwnPicture(), sharedMemory);
     backend->Present(engine);
     ExpectShownAsDrawn("after the window outgrew its picture");
     Resize(200, 250);
     backend->Present(engine);
     ExpectShownAsDrawn("after it shrank again");
 }
+
+INSTANTIATE_TEST_SUITE_P(Server, SdlX11PictureTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithSharedMemory" : "WithoutSharedMemory";
+                         });
 
 }  // namespace
 }  // namespace verdel::platform

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/RectLayout.hpp"
 #include "platform/SceneCache.hpp"
 #include "platform/SceneMesher.hpp"
 #include "platform/WholeFile.hpp"
@@ -399,7 +400,7 @@ void SdlBackend::DrawFrame(Engine& engine, std::uint64_t sceneRevision) {
     scene_->Prepare(engine, sceneRevision);
     scene_->Show();
     const SdlWidgetPainter::Backdrop backdrop = BackdropOf(*scene_);
-    widgets_->Draw(engine, nullptr, &backdrop);
+    widgets_->Draw(RectLayout::InDrawOrder(engine), nullptr, &backdrop);
 }
 
 std::vector<SDL_Rect> SdlBackend::DrawChanged(Engine& engine, std::uint64_t sceneRevision,
@@ -407,13 +408,15 @@ std::vector<SDL_Rect> SdlBackend::DrawChanged(Engine& engine, std::uint64_t scen
     // After a resize or an exposure the window's pixels are not the last frame's.
     if (forceRedraw_ || !drawnOnce_) scene_->TargetsLost();
     const SceneCache::Redraw redraw = scene_->Prepare(engine, sceneRevision);
+    // After the scene's preparation, whose visibility notices may have changed the widgets.
+    const std::vector<RectLayout*> widgets = RectLayout::InDrawOrder(engine);
     const SdlWindow::Size size = window_->DrawableSize();
     std::vector<SceneCache::Area> areas = redraw.areas;
     if (redraw.whole) {
         areas = {{0, 0, size.width, size.height}};
     } else if (widgetRevision != drawnWidgets_) {
         // The widgets that changed, a pixel more for the rounding of their edges, cut to the window.
-        const PixelRect area = widgets_->ChangedArea(engine);
+        const PixelRect area = widgets_->ChangedArea(widgets);
         const int left = std::max(0, static_cast<int>(std::floor(area.x)) - 1);
         const int top = std::max(0, static_cast<int>(std::floor(area.y)) - 1);
         const int right = std::min(size.width, static_cast<int>(std::ceil(area.x + area.width)) + 1);
@@ -430,7 +433,7 @@ std::vector<SDL_Rect> SdlBackend::DrawChanged(Engine& engine, std::uint64_t scen
     SDL_RenderSetClipRect(window_->Renderer(), nullptr);
     // Widgets go over the scene in each part drawn; all of them when the whole window was.
     const SdlWidgetPainter::Backdrop backdrop = BackdropOf(*scene_);
-    widgets_->Draw(engine, redraw.whole ? nullptr : &rects, &backdrop);
+    widgets_->Draw(widgets, redraw.whole ? nullptr : &rects, &backdrop);
     return rects;
 }
 

@@ -106,10 +106,10 @@ void Include(PixelRect& area, float x, float y, float width, float height) {
 }
 }  // namespace
 
-PixelRect SdlWidgetPainter::ChangedArea(Engine& engine) const {
+PixelRect SdlWidgetPainter::ChangedArea(const std::vector<RectLayout*>& widgets) const {
     PixelRect area;
     std::size_t seen = 0;
-    for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
+    for (const RectLayout* layout : widgets) {
         StateHash hash;
         HashWidget(layout, hash);
         const PixelRect rect = layout->ScreenRect();
@@ -123,18 +123,18 @@ PixelRect SdlWidgetPainter::ChangedArea(Engine& engine) const {
     }
     // A widget that is gone (or hidden) leaves its old rectangle to be drawn over.
     if (seen != drawn_.size()) {
-        const auto current = RectLayout::InDrawOrder(engine);
         for (const auto& [layout, old] : drawn_)
-            if (std::find(current.begin(), current.end(), layout) == current.end())
+            if (std::find(widgets.begin(), widgets.end(), layout) == widgets.end())
                 Include(area, old.x, old.y, old.width, old.height);
     }
     return area;
 }
 
-void SdlWidgetPainter::Draw(Engine& engine, const std::vector<SDL_Rect>* areas, const Backdrop* backdrop) {
+void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::vector<SDL_Rect>* areas,
+                            const Backdrop* backdrop) {
     ++pass_;
     drawn_.clear();
-    for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
+    for (const RectLayout* layout : widgets) {
         StateHash hash;
         HashWidget(layout, hash);
         const PixelRect rect = layout->ScreenRect();
@@ -144,7 +144,7 @@ void SdlWidgetPainter::Draw(Engine& engine, const std::vector<SDL_Rect>* areas, 
     under_.clear();
     if (backdrop) under_ = backdrop->drawn;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
+    for (const RectLayout* layout : widgets) {
         const PixelRect rect = layout->ScreenRect();
         const SceneObject& object = layout->Owner();
         const Image* image = object.Get<Image>();

@@ -24,6 +24,7 @@ namespace verdel::platform {
 
 class Engine;
 class Image;
+class RectLayout;
 class Text;
 struct PixelRect;
 
@@ -48,14 +49,14 @@ public:
     // Changes whenever what the widgets look like changes (rectangles, colours, sprites, texts, button
     // looks); walks the widgets without allocating.
     static std::uint64_t Revision(Engine& engine);
-    // The screen area of the widgets that changed since the last Draw (their old and their new rectangles);
-    // empty when none did.
-    PixelRect ChangedArea(Engine& engine) const;
-    // Draws every widget; textures of texts and sprites not drawn this time are let go afterwards. With
-    // `areas` (which must not overlap), only the widgets that reach into them, each cut to each area it
-    // reaches into; textures then go once they have not been drawn for a while. Without a backdrop every
-    // see-through widget is blended.
-    void Draw(Engine& engine, const std::vector<SDL_Rect>* areas = nullptr,
+    // The screen area of the widgets (as RectLayout::InDrawOrder gives them) that changed since the last Draw
+    // (their old and their new rectangles); empty when none did.
+    PixelRect ChangedArea(const std::vector<RectLayout*>& widgets) const;
+    // Draws every widget (as RectLayout::InDrawOrder gives them); textures of texts and sprites not drawn
+    // this time are let go afterwards. With `areas` (which must not overlap), only the widgets that reach
+    // into them, each cut to each area it reaches into; textures then go once they have not been drawn for a
+    // while. Without a backdrop every see-through widget is blended.
+    void Draw(const std::vector<RectLayout*>& widgets, const std::vector<SDL_Rect>* areas = nullptr,
               const Backdrop* backdrop = nullptr);
     // Forgets every texture (the renderer lost them).
     void DropTextures();

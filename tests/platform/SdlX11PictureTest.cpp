@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ipc.h>
 #include <sys/prctl.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +193,12 @@ protected:
 // With the server's shared memory the window has its own picture; without, SDL's framebuffer shows it.
 TEST_P(SdlX11PictureTest, TheWindowShowsWhatWasDrawnThroughChangesAndResizes) {
     const bool sharedMemory = GetParam();
+    if (sharedMemory) {
+        // A machine can be set up without System V shared memory (the window falls back to SDL's way).
+        const int probe = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
+        if (probe < 0) GTEST_SKIP() << "this machine gives no System V shared memory";
+        shmctl(probe, IPC_RMID, nullptr);
+    }
     ASSERT_EQ(backend->ShowsOwnPicture(), sharedMemory);
     backend->Present(engine);
     ExpectShownAsDrawn("the first frame");

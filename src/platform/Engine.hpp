@@ -203,7 +203,10 @@ private:
     std::function<void(Engine&)> pendingLoad_;
     std::vector<Ref<Component>> deferred_;  // created once the scene being loaded is complete
     bool deferCreation_ = false;
-    std::uint64_t workDone_ = 0;          // starts, repeating calls, input, objects made and destroyed
+    std::uint64_t workDone_ = 0;  // starts, repeating calls, input, objects made and destroyed
+    // Changes whenever an object is switched on or off, made, copied or moved to another parent: objects
+    // keep whether they are active in the hierarchy until it changes.
+    std::uint64_t hierarchyVersion_ = 1;
     std::uint64_t workAtFrameStart_ = 0;  // WorkDone() when the last frame began
     bool inFrame_ = false;
     bool flushing_ = false;

@@ -26,6 +26,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     const Vec3 worldScale = WorldScale();
     std::unique_ptr<SceneObject> self = engine_->Detach(*this);
     TransformChanged();
+    ++engine_->hierarchyVersion_;
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(self));
@@ -67,11 +68,20 @@ bool SceneObject::ParentsActive() const {
     return true;
 }
 
-bool SceneObject::ActiveInHierarchy() const { return activeSelf_ && ParentsActive(); }
+bool SceneObject::ActiveInHierarchy() const {
+    // Kept until anything in the engine is switched on or off or changes parents: a frame asks it of every
+    // renderer and widget, and the walk up would touch all of their ancestors each time.
+    if (activeAt_ != engine_->hierarchyVersion_) {
+        activeInHierarchy_ = activeSelf_ && ParentsActive();
+        activeAt_ = engine_->hierarchyVersion_;
+    }
+    return activeInHierarchy_;
+}
 
 void SceneObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     activeSelf_ = active;
+    ++engine_->hierarchyVersion_;
     if (inScene_) ++engine_->workDone_;
     if (active && inScene_ && ActiveInHierarchy()) engine_->Activated(*this);
 }

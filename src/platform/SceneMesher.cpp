@@ -325,6 +325,7 @@ void SceneMesher::EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color c
                              ColorByte(color.a), uv[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
     MeshFace& face = faces_.emplace_back();
+    if (picture) face.picture = *picture;  // turned or not: a backend may draw a turned one from its own copy
     bool rightWayUp = false;
     face.upright = Upright(screen, rightWayUp);
     if (picture && !rightWayUp) face.upright = false;  // a mirrored or turned picture stays triangles
@@ -337,7 +338,6 @@ void SceneMesher::EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color c
     const float right = std::max({screen[0].x, screen[1].x, screen[2].x, screen[3].x});
     const float bottom = std::max({screen[0].y, screen[1].y, screen[2].y, screen[3].y});
     face.rect = {left, top, right - left, bottom - top};
-    if (picture) face.picture = *picture;
 }
 
 void SceneMesher::EmitBoxes(const BodyInfo& body, const Projection& projection) {

@@ -124,13 +124,17 @@ std::vector<bool> PicturesKept(const std::vector<Item>& items, std::size_t pictu
     return keep;
 }
 
-// The texels of one copy: the white area, the picture itself, or a smaller copy of it.
+// The texels of one copy of a picture: the picture itself, or a smaller copy of it.
+std::vector<std::uint32_t> CopyTexels(const Texture& source, int level, int width, int height) {
+    return level == 0 ? source.pixels : PictureScaler::Downscaled(source, width, height);
+}
+
+// The texels of one copy: the white area, or a copy of a picture.
 std::vector<std::uint32_t> TexelsOf(const Item& item, const std::vector<TexturePtr>& textures) {
     if (item.texture < 0)
         return std::vector<std::uint32_t>(static_cast<std::size_t>(kWhiteSize) * kWhiteSize,
                                           PackRgba(255, 255, 255, 255));
-    const Texture& source = *textures[item.texture];
-    return item.level == 0 ? source.pixels : PictureScaler::Downscaled(source, item.width, item.height);
+    return CopyTexels(*textures[item.texture], item.level, item.width, item.height);
 }
 
 // The copy and its padding, which repeats the nearest edge texel.
@@ -156,12 +160,16 @@ bool TextureAtlas::Rebuild(const std::vector<TexturePtr>& textures, int maxSize)
     const Layout layout = Place(items, std::max(maxSize, 64));
     const std::vector<bool> keep = PicturesKept(items, textures.size());
 
-    Texture pixels("scene atlas", layout.width, layout.height, 0);
+    // Without its pixels the atlas is only the layout: the regions, which the faces' coordinates and the
+    // pieces cut out of it follow.
+    Texture pixels("scene atlas", makesPixels_ ? layout.width : 0, makesPixels_ ? layout.height : 0, 0);
+    pixels.width = layout.width;
+    pixels.height = layout.height;
     pixels.revision = ++rebuilds_;
     Entries entries;
     for (const Item& item : items) {
         if (!item.placed || (item.texture >= 0 && !keep[item.texture])) continue;
-        CopyPadded(item, TexelsOf(item, textures), pixels);
+        if (makesPixels_) CopyPadded(item, TexelsOf(item, textures), pixels);
         const Region region{static_cast<float>(item.x) / layout.width,
                             static_cast<float>(item.y) / layout.height,
                             static_cast<float>(item.x + item.width) / layout.width,
@@ -196,6 +204,33 @@ void TextureAtlas::CutChainsAtHoles(Entries& entries) {
         entry.levels.erase(hole, entry.levels.end());
     }
 }
+
+const TextureAtlas::Region* TextureAtlas::RegionAt(const Texture& texture, Vec2 uv, int* level) const {
+    auto it = entries_.find(&texture);
+    if (it == entries_.end() || it->second.revision != texture.revision) return nullptr;
+    const std::vector<Region>& levels = it->second.levels;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        const Region& r = levels[k];
+        if (uv.x < r.u0 || uv.x > r.u1 || uv.y < r.v0 || uv.y > r.v1) continue;
+        if (level) *level = static_cast<int>(k);
+        return &r;
+    }
+    return nullptr;
+}
+
+Texture TextureAtlas::CutOut(const Texture& texture, int level) const {
+    auto it = entries_.find(&texture);
+    if (it == entries_.end() || level < 0 || static_cast<std::size_t>(level) >= it->second.levels.size())
+        return {};
+    const Region& r = it->second.levels[static_cast<std::size_t>(level)];
+    Texture piece(texture.name, r.width + 2 * kPadding, r.height + 2 * kPadding);
+    const Item item{
+        .texture = 0, .level = level, .width = r.width, .height = r.height, .x = kPadding, .y = kPadding};
+    CopyPadded(item, CopyTexels(texture, level, r.width, r.height), piece);
+    return piece;
+}
+
+int TextureAtlas::Padding() { return kPadding; }
 
 const TextureAtlas::Region* TextureAtlas::Find(const Texture& texture, float screenWidth,
                                                float screenHeight) const {

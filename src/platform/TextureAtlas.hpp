@@ -27,12 +27,24 @@ public:
     // Packs exactly these pictures (distinct, non-null) into a new atlas, each no larger than `maxSize`
     // texels on a side. Pictures that do not fit are left out (and draw untextured); returns false then.
     bool Rebuild(const std::vector<TexturePtr>& textures, int maxSize);
+    // Whether a rebuild makes the atlas's pixels (the default) or only lays the copies out: a backend that
+    // never draws from the whole atlas takes the few copies it needs with PieceAt instead.
+    void SetMakesPixels(bool makes) { makesPixels_ = makes; }
 
     // The copy of a picture that is nearest in size to drawing it `screenWidth` x `screenHeight` pixels;
     // nullptr when the atlas does not hold it.
     const Region* Find(const Texture& texture, float screenWidth, float screenHeight) const;
     // A texture coordinate inside an always-white area, for untextured triangles.
     Vec2 WhiteUv() const { return whiteUv_; }
+
+    // The copy of a picture whose region holds the atlas coordinate `uv` (the middle of a face drawn from
+    // it), and which copy it is (0 the picture itself, 1 the next smaller...); nullptr when there is none.
+    const Region* RegionAt(const Texture& texture, Vec2 uv, int* level) const;
+    // A copy of a picture as the atlas holds it, cut out with its padding (the copy's texels start at
+    // (Padding(), Padding())): for drawing a few faces from small textures of their own instead of the
+    // whole atlas. Needs no pixels of the atlas. Empty when the atlas holds no such copy.
+    Texture CutOut(const Texture& texture, int level) const;
+    static int Padding();
 
     const Texture& Pixels() const { return pixels_; }
     // Lets go of the pixels once a backend has them in its own texture (the layout stays, so drawing goes
@@ -58,6 +70,7 @@ private:
     Vec2 whiteUv_{};
     Entries entries_;
     std::uint64_t rebuilds_ = 0;
+    bool makesPixels_ = true;
 };
 
 }  // namespace verdel::platform

@@ -1,7 +1,7 @@
 // The software renderer draws the faces that lie upright on the screen as rectangles and picture copies and
 // redraws only what changed; it must show what drawing every face as triangles, whole, shows: the dealt
 // board at several window sizes, after changes of colour, veil, picture, place, after a tile came or went,
-// and after a resize.
+// was turned or shrunk, and after a resize.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -180,6 +180,20 @@ const Case kCases[] = {
          g.engine.Instantiate(g.Tile(10).Owner()).SetLocalPosition({-2.5f, 3.0f, -6.0f});
      }},
     {"Destroyed", 540, 960, [](TwoWays& g) { g.engine.Destroy(g.Tile(143).Owner()); }},
+    // Faces that are not upright are drawn as triangles from the pictures' copies in the atlas: a turned
+    // tile, and a small one (the shrinking pair samples the atlas's smaller copies).
+    {"Turned", 540, 960,
+     [](TwoWays& g) {
+         g.Tile(143).Owner().SetLocalRotation(platform::Quat::FromEuler(0, 0, 25));
+         g.Tile(142).Owner().SetLocalRotation(platform::Quat::FromEuler(15, 20, -10));
+     }},
+    {"TurnedAndShrunk", 800, 600,
+     [](TwoWays& g) {
+         for (std::size_t tile : {0u, 143u}) {
+             g.Tile(tile).Owner().SetLocalRotation(platform::Quat::FromEuler(0, 0, 40));
+             g.Tile(tile).Owner().SetLocalScale({0.45f, 0.45f, 0.45f});
+         }
+     }},
     {"Resized", 540, 960,
      [](TwoWays& g) {
          g.Resize(1000, 700);

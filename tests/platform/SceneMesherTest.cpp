@@ -276,12 +276,16 @@ TEST_F(SceneMesherTest, FacesParallelToTheScreenAreRectanglesSidesAreStripsAndHi
     tile.SetLocalPosition({3, 3, 0});
     Build();
 
-    // Turned about the view axis, nothing is a rectangle or a strip any more.
+    // Turned about the view axis, nothing is a rectangle or a strip any more; the face still names its
+    // picture, which a backend may draw from a copy of its own.
     tile.SetLocalRotation(Quat::FromEuler(0, 0, 20));
+    int withPicture = 0;
     for (const MeshFace& face : Build().Faces()) {
         EXPECT_FALSE(face.upright);
-        EXPECT_FALSE(face.picture);
+        EXPECT_FALSE(face.strip);
+        withPicture += face.picture == picture;
     }
+    EXPECT_EQ(withPicture, 1);
     // Seen straight again, with a larger opaque quad in front: the box's front is hidden, the quad is not.
     tile.SetLocalRotation({});
     Material cover("Cover");

@@ -40,6 +40,11 @@ std::size_t SdlScenePainter::CopyKeyHash::operator()(const CopyKey& key) const {
                                         .Value());
 }
 
+std::size_t SdlScenePainter::PieceKeyHash::operator()(const PieceKey& key) const {
+    return static_cast<std::size_t>(
+        StateHash().Add(key.picture).Add(key.revision).Add(key.atlasRevision).Add(key.level).Value());
+}
+
 SdlScenePainter::CopyKey SdlScenePainter::KeyOf(const MeshFace& face, const MeshVertex& corner,
                                                 const SDL_Rect& size) {
     const std::uint32_t backdrop =
@@ -62,10 +67,15 @@ SdlScenePainter::SdlScenePainter(const SdlWindow& window, const Settings& settin
       intoWindow_(settings.keepPicture && window.IsSoftware()),
       drawPictures_(settings.drawPictures && window.IsSoftware()) {
     mesher_.SetMaxAtlasSize(window.MaxTextureSide());
+    // Drawing upright faces as copies of their pictures, the renderer draws the few other textured faces
+    // from pieces cut out of the atlas: the atlas is only their layout, and its pixels (several megabytes,
+    // and as many again in the renderer's texture) are never made.
+    if (drawPictures_) mesher_.Atlas().SetMakesPixels(false);
 }
 
 SdlScenePainter::~SdlScenePainter() {
     DropCopies();
+    DropPieces(true);
     if (atlas_) SDL_DestroyTexture(atlas_);
     if (picture_) SDL_DestroyTexture(picture_);
 }
@@ -75,10 +85,11 @@ SceneCache::Redraw SdlScenePainter::Prepare(Engine& engine, std::uint64_t sceneR
     const SdlWindow::Size size = window_.DrawableSize();
     windowWidth_ = size.width;
     windowHeight_ = size.height;
-    const SceneCache::Picture drawnWith{.width = size.width,
-                                        .height = size.height,
-                                        .atlasRevision = atlasRevision_,
-                                        .background = mesher_.Background()};
+    const SceneCache::Picture drawnWith{
+        .width = size.width,
+        .height = size.height,
+        .atlasRevision = drawPictures_ ? mesher_.Atlas().Revision() : atlasRevision_,
+        .background = mesher_.Background()};
     if (intoWindow_) return cache_.Plan(mesher_.Bodies(), sceneRevision, drawnWith);
     SDL_SetRenderTarget(renderer_, nullptr);
     if (!EnsurePicture(size.width, size.height)) {
@@ -121,6 +132,7 @@ void SdlScenePainter::TexturesLost() {
     picture_ = nullptr;
     atlasRevision_ = 0;
     DropCopies();
+    DropPieces(true);
     mesher_.Atlas().Forget();  // its pixels went with the upload: make them again
     built_ = false;            // ... at the next build, which uploads them
     cache_.Invalidate();
@@ -129,7 +141,7 @@ void SdlScenePainter::TexturesLost() {
 void SdlScenePainter::Build(Engine& engine, std::uint64_t sceneRevision) {
     mesher_.Build(engine);
     NotifyBecameVisible(engine);
-    UploadAtlas();
+    if (!drawPictures_) UploadAtlas();
     ConvertVertices();
     if (drawPictures_) KeepWantedCopies();
     built_ = true;
@@ -245,6 +257,10 @@ void SdlScenePainter::DrawFaces(const SDL_Rect* area) {
                                      : DrawStrip(faces[f], corners[4 * f]))
                     continue;
             }
+            if (faces[f].picture) {
+                FlushTriangles();
+                if (DrawPiece(f)) continue;
+            }
             subset_.insert(subset_.end(), indices.begin() + static_cast<std::ptrdiff_t>(6 * f),
                            indices.begin() + static_cast<std::ptrdiff_t>(6 * f + 6));
         }
@@ -254,9 +270,61 @@ void SdlScenePainter::DrawFaces(const SDL_Rect* area) {
 
 void SdlScenePainter::FlushTriangles() {
     if (subset_.empty()) return;
-    SDL_RenderGeometry(renderer_, atlas_, vertices_.data(), static_cast<int>(vertices_.size()),
+    // Drawing pictures, the triangles gathered are untextured (textured ones are drawn from their pieces):
+    // their corners' colours blended as the atlas's white area would have given them.
+    SDL_Texture* texture = drawPictures_ ? nullptr : atlas_;
+    if (!texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        subset_.data(), static_cast<int>(subset_.size()));
     subset_.clear();
+}
+
+const TextureAtlas::Region* SdlScenePainter::RegionOf(std::size_t f, int& level) const {
+    const std::vector<MeshVertex>& corners = mesher_.Vertices();
+    Vec2 middle{0, 0};
+    for (std::size_t v = 4 * f; v < 4 * f + 4; ++v) middle = middle + corners[v].uv * 0.25f;
+    return mesher_.Atlas().RegionAt(*mesher_.Faces()[f].picture, middle, &level);
+}
+
+bool SdlScenePainter::DrawPiece(std::size_t f) {
+    const MeshFace& face = mesher_.Faces()[f];
+    int level = 0;
+    const TextureAtlas::Region* region = RegionOf(f, level);
+    if (!region) return false;
+    auto [it, added] = pieces_.try_emplace(
+        PieceKey{face.picture.get(), face.picture->revision, mesher_.Atlas().Revision(), level});
+    KeptPiece& kept = it->second;
+    kept.lastWanted = builds_;
+    if (added) {
+        kept.keep = face.picture;
+        const Texture texels = mesher_.Atlas().CutOut(*face.picture, level);
+        if (!texels.pixels.empty())
+            kept.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             texels.width, texels.height);
+        if (kept.texture) {
+            SDL_UpdateTexture(kept.texture, nullptr, texels.pixels.data(), texels.width * 4);
+            SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(kept.texture, SDL_ScaleModeLinear);
+        }
+    }
+    if (!kept.texture) return false;
+    // The corners' atlas coordinates, moved onto the piece: the copy lies inside its padding there.
+    const float padding = static_cast<float>(TextureAtlas::Padding());
+    const float pieceWidth = static_cast<float>(region->width) + 2 * padding;
+    const float pieceHeight = static_cast<float>(region->height) + 2 * padding;
+    for (int k = 0; k < 4; ++k) {
+        SDL_Vertex corner = vertices_[4 * f + static_cast<std::size_t>(k)];
+        const float across = (corner.tex_coord.x - region->u0) / (region->u1 - region->u0);
+        const float down = (corner.tex_coord.y - region->v0) / (region->v1 - region->v0);
+        corner.tex_coord = {(padding + across * static_cast<float>(region->width)) / pieceWidth,
+                            (padding + down * static_cast<float>(region->height)) / pieceHeight};
+        pieceCorners_[k] = corner;
+    }
+    int order[6];
+    for (int k = 0; k < 6; ++k)
+        order[k] = mesher_.Indices()[6 * f + static_cast<std::size_t>(k)] - static_cast<int>(4 * f);
+    SDL_RenderGeometry(renderer_, kept.texture, pieceCorners_, 4, order, 6);
+    return true;
 }
 
 bool SdlScenePainter::DrawUpright(const MeshFace& face, const MeshVertex& corner) {
@@ -362,7 +430,26 @@ void SdlScenePainter::KeepWantedCopies() {
             return drop;
         });
     }
+    // The pieces the new build's turned faces sample stay; the others go.
+    for (std::size_t f = 0; f < mesher_.Faces().size(); ++f) {
+        const MeshFace& face = mesher_.Faces()[f];
+        if (face.upright || !face.picture) continue;
+        int level = 0;
+        if (!RegionOf(f, level)) continue;
+        const auto it = pieces_.find(
+            PieceKey{face.picture.get(), face.picture->revision, mesher_.Atlas().Revision(), level});
+        if (it != pieces_.end()) it->second.lastWanted = builds_;
+    }
+    DropPieces(false);
     scaler_.DropUnheld();
+}
+
+void SdlScenePainter::DropPieces(bool all) {
+    std::erase_if(pieces_, [&](const auto& entry) {
+        const bool drop = all || entry.second.lastWanted != builds_;
+        if (drop && entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return drop;
+    });
 }
 
 void SdlScenePainter::DropCopies() {

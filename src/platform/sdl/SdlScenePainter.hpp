@@ -1,12 +1,13 @@
 // Draws the scene with an SDL renderer: builds its triangles (SceneMesher) when the scene changed, tells the
-// objects whose renderers came on the screen, keeps the texture atlas uploaded, and draws the scene again
-// only where bodies changed (SceneCache says where).
+// objects whose renderers came on the screen, keeps the texture atlas uploaded where it draws from it, and
+// draws the scene again only where bodies changed (SceneCache says where).
 //
 // With SDL's software renderer, whose window keeps its pixels between frames, the scene is drawn straight
 // into the window and the backend hands the changed areas on to the display; faces that lie upright on the
 // screen are drawn as rectangle fills and as copies of their pictures made once at their size and colour,
-// and only the thin side faces as triangles. With any other renderer the drawn scene is kept in a texture
-// and every face is a textured triangle.
+// the thin side faces line by line, and only the rest as triangles: a turned picture from a small texture
+// of its copy cut out of the atlas, so the whole atlas is never made nor uploaded. With any other renderer
+// the drawn scene is kept in a texture and every face is a triangle textured from the atlas.
 #pragma once
 
 #include <SDL.h>
@@ -78,6 +79,23 @@ private:
     struct CopyKeyHash {
         std::size_t operator()(const CopyKey& key) const;
     };
+    // A copy of a picture cut out of the atlas, for the few faces the software renderer draws as textured
+    // triangles (a turned tile, the shrinking pair): it never makes the atlas's texture.
+    struct PieceKey {
+        const Texture* picture = nullptr;
+        std::uint64_t revision = 0;
+        std::uint64_t atlasRevision = 0;
+        int level = 0;
+        friend bool operator==(const PieceKey&, const PieceKey&) = default;
+    };
+    struct PieceKeyHash {
+        std::size_t operator()(const PieceKey& key) const;
+    };
+    struct KeptPiece {
+        SDL_Texture* texture = nullptr;  // null: it could not be made (the face is drawn untextured)
+        TexturePtr keep;                 // the picture, so its address stays its own
+        std::uint64_t lastWanted = 0;    // the last build a face of which draws it
+    };
     struct KeptCopy {
         SDL_Texture* texture = nullptr;  // null: it could not be made (the face is drawn as triangles)
         TexturePtr keep;                 // the picture, so its address stays its own
@@ -98,6 +116,10 @@ private:
     void DrawFaces(const SDL_Rect* area = nullptr);
     // Draws the triangles gathered in `subset_` and starts a new gathering.
     void FlushTriangles();
+    // Draws face `f` as its two triangles textured with its piece of the atlas; false when it has none.
+    bool DrawPiece(std::size_t f);
+    // The atlas's copy of the face's picture that its corners sample, and where it lies in the atlas.
+    const TextureAtlas::Region* RegionOf(std::size_t f, int& level) const;
     // Draws an upright face as a fill or a picture copy; false when it must be drawn as triangles.
     bool DrawUpright(const MeshFace& face, const MeshVertex& corner);
     // Draws a strip face line by line; false when it must be drawn as triangles.
@@ -108,6 +130,7 @@ private:
     // Marks the copies the faces of the new build draw, and lets go of the others but a few.
     void KeepWantedCopies();
     void DropCopies();
+    void DropPieces(bool all);
 
     const SdlWindow& window_;
     SDL_Renderer* renderer_;
@@ -131,6 +154,8 @@ private:
     std::unordered_map<CopyKey, KeptCopy, CopyKeyHash> copies_;
     std::uint64_t builds_ = 0;
     std::vector<std::uint64_t> spare_;  // scratch of KeepWantedCopies
+    std::unordered_map<PieceKey, KeptPiece, PieceKeyHash> pieces_;
+    SDL_Vertex pieceCorners_[4]{};
 
     int windowWidth_ = 0, windowHeight_ = 0;  // as last prepared
     SDL_Texture* picture_ = nullptr;

@@ -15,8 +15,11 @@ void FullScreenPicture::Update(platform::Component& view, const std::vector<Imag
     currentOrientation_ = orientation;
     currentIndex_ = randomized ? engine.GetRandom().Range(0, count) : (currentIndex_ + 1) % count;
     const ImageURLPair& entry = list[static_cast<std::size_t>(currentIndex_)];
-    holder.SetSprite(orientation == AdOrientation::Landscape && entry.spriteLandscape ? entry.spriteLandscape
-                                                                                      : entry.spritePortrait);
+    // Made now if it is not in memory: a promotion never shows without its picture.
+    holder.SetSprite(orientation == AdOrientation::Landscape && entry.spriteLandscape
+                         ? entry.spriteLandscape.Get()
+                         : entry.spritePortrait.Get());
+    shown_ = holder.GetSprite().get();
     if (!button || entry.URL.empty()) return;
     button->OnClick().Clear();
     // The chooser and the list live as long as the view: while the view lives, so do they.
@@ -24,6 +27,12 @@ void FullScreenPicture::Update(platform::Component& view, const std::vector<Imag
                           [this, &list, alive = platform::Ref<platform::Component>(&view)] {
                               if (alive) OpenCurrentUrl(alive->GetEngine().GetApplication(), list);
                           });
+}
+
+void FullScreenPicture::Release(platform::Image& holder) {
+    if (shown_ && holder.GetSprite().get() == shown_) holder.SetSprite(nullptr);
+    shown_ = nullptr;
+    currentOrientation_ = AdOrientation::Undefined;
 }
 
 void FullScreenPicture::OpenCurrentUrl(platform::Application& application,

@@ -30,6 +30,7 @@ void SelfAdInterstitial::Destroy() {
     if (!holder) return;
     holder->Owner().SetActive(false);
     isShowing_ = false;
+    picture_.Release(*holder);
 }
 
 void SelfAdInterstitial::Close() {

@@ -38,6 +38,7 @@ void SelfAdRewardBasedVideo::Destroy() {
     if (platform::Image* holder = settings_.imageHolder.get()) {
         holder->Owner().SetActive(false);
         isShowing_ = false;
+        picture_.Release(*holder);
     }
     if (crtDDCD_) StopRoutine(crtDDCD_);
     if (crtDPBAD_) StopRoutine(crtDPBAD_);

@@ -9,12 +9,12 @@ namespace verdel::assets {
 GameAssets GameAssets::Make(std::shared_ptr<platform::FontRasterizer> fonts) {
     GameAssets made;
     made.fonts = std::move(fonts);
-    // The four are independent: made side by side they are ready in the time of the longest (the
-    // promotions' pictures), which is what the window's first tile waits for.
+    // The four are independent: made side by side they are ready in the time of the longest, which is what
+    // the window's first tile waits for. The promotions' full-screen pictures are made when one shows.
     platform::FontRasterizer* text = made.fonts.get();
     auto faces = std::async(std::launch::async, [text] { return MakeTileFaces(text); });
-    auto art = std::async(std::launch::async, [text] { return ScreenArt::Make(text); });
-    auto promo = std::async(std::launch::async, [text] { return PromoArt::Make(text); });
+    auto art = std::async(std::launch::async, [fonts = made.fonts] { return ScreenArt::Make(fonts); });
+    auto promo = std::async(std::launch::async, [fonts = made.fonts] { return PromoArt::Make(fonts); });
     made.sounds = MakeSoundLibrary(MusicGeneration::Skip);
     made.faces = faces.get();
     made.art = art.get();

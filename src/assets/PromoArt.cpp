@@ -332,87 +332,61 @@ void Rewarded(FaceCanvas& c, Lettering& lettering, const RewardedLayout& l) {
     Pill(c, lettering, "Reward: a fresh deal", x, l.pillY, l.pillWidth, 58);
 }
 
+// The full-screen pictures' layouts: [0] for a portrait window, [1] for a landscape one.
+constexpr FullScreenLayout kInterstitialLayouts[2] = {
+    // name x, y, width; tiles x, y, tile width; list x, y, width, step; pill x, y, width
+    {270, 118, 440, 266, 376, 40, 40, 584, 460, 96, 270, 878, 400},
+    {250, 92, 400, 256, 346, 34, 520, 150, 400, 104, 720, 468, 400},
+};
+constexpr RewardedLayout kRewardedLayouts[2] = {
+    // head x, y, width; picture x, y, tile width; rows across; text y, width, line height; pill y, width
+    {270, 120, 470, 270, 430, 62, false, 690, 440, 34, 870, 380},
+    {480, 84, 620, 480, 224, 50, true, 336, 560, 30, 468, 380},
+};
+
+// One full-screen picture, drawn when it is asked for. Fitting its lettering opens the fonts at many sizes,
+// which are let go again once it is made: play draws its text at a few.
+platform::LazyTexture FullScreen(const std::shared_ptr<FontRasterizer>& fonts, bool portrait,
+                                 void (*draw)(FaceCanvas&, Lettering&, bool portrait), const char* name) {
+    return platform::LazyTexture::MadeBy([fonts, portrait, draw, name] {
+        FaceCanvas canvas(portrait ? kPromoPortraitWidth : kPromoLandscapeWidth,
+                          portrait ? kPromoPortraitHeight : kPromoLandscapeHeight);
+        Lettering lettering(canvas, fonts.get());
+        draw(canvas, lettering, portrait);
+        if (fonts) fonts->Forget();
+        return canvas.ToTexture(name);
+    });
+}
+
 }  // namespace
 
 std::vector<platform::TexturePtr> PromoArt::All() const {
     std::vector<platform::TexturePtr> all = banners;
-    for (const auto& picture :
-         {interstitial.portrait, interstitial.landscape, rewarded.portrait, rewarded.landscape})
-        all.push_back(picture);
+    for (const platform::LazyTexture* picture :
+         {&interstitial.portrait, &interstitial.landscape, &rewarded.portrait, &rewarded.landscape})
+        all.push_back(picture->Get());
     return all;
 }
 
-PromoArt PromoArt::Make(FontRasterizer* fonts) {
+PromoArt PromoArt::Make(std::shared_ptr<FontRasterizer> fonts) {
     PromoArt art;
     FaceCanvas banner(kPromoBannerWidth, kPromoBannerHeight);
     for (int i = 0; i < kPromoBannerCount; ++i) {
         banner.Clear();
-        Lettering lettering(banner, fonts);
+        Lettering lettering(banner, fonts.get());
         Banner(banner, lettering, i);
         art.banners.push_back(banner.ToTexture(kBannerNames[i]));
     }
-    FaceCanvas portrait(kPromoPortraitWidth, kPromoPortraitHeight);
-    FaceCanvas landscape(kPromoLandscapeWidth, kPromoLandscapeHeight);
-    Lettering portraitLettering(portrait, fonts), landscapeLettering(landscape, fonts);
-    Interstitial(portrait, portraitLettering,
-                 {.nameX = 270,
-                  .nameY = 118,
-                  .nameWidth = 440,
-                  .tilesX = 266,
-                  .tilesY = 376,
-                  .tileWidth = 40,
-                  .listX = 40,
-                  .listY = 584,
-                  .listWidth = 460,
-                  .listStep = 96,
-                  .pillX = 270,
-                  .pillY = 878,
-                  .pillWidth = 400});
-    art.interstitial.portrait = portrait.ToTexture(kInterstitialPortraitName);
-    Interstitial(landscape, landscapeLettering,
-                 {.nameX = 250,
-                  .nameY = 92,
-                  .nameWidth = 400,
-                  .tilesX = 256,
-                  .tilesY = 346,
-                  .tileWidth = 34,
-                  .listX = 520,
-                  .listY = 150,
-                  .listWidth = 400,
-                  .listStep = 104,
-                  .pillX = 720,
-                  .pillY = 468,
-                  .pillWidth = 400});
-    art.interstitial.landscape = landscape.ToTexture(kInterstitialLandscapeName);
-    // No clearing between the two: every ground is opaque and covers the whole picture.
-    Rewarded(portrait, portraitLettering,
-             {.headX = 270,
-              .headY = 120,
-              .headWidth = 470,
-              .pictureX = 270,
-              .pictureY = 430,
-              .tileWidth = 62,
-              .across = false,
-              .textY = 690,
-              .textWidth = 440,
-              .lineHeight = 34,
-              .pillY = 870,
-              .pillWidth = 380});
-    art.rewarded.portrait = portrait.ToTexture(kRewardedPortraitName);
-    Rewarded(landscape, landscapeLettering,
-             {.headX = 480,
-              .headY = 84,
-              .headWidth = 620,
-              .pictureX = 480,
-              .pictureY = 224,
-              .tileWidth = 50,
-              .across = true,
-              .textY = 336,
-              .textWidth = 560,
-              .lineHeight = 30,
-              .pillY = 468,
-              .pillWidth = 380});
-    art.rewarded.landscape = landscape.ToTexture(kRewardedLandscapeName);
+    const auto interstitial = [](FaceCanvas& c, Lettering& lettering, bool portrait) {
+        Interstitial(c, lettering, kInterstitialLayouts[portrait ? 0 : 1]);
+    };
+    const auto rewarded = [](FaceCanvas& c, Lettering& lettering, bool portrait) {
+        Rewarded(c, lettering, kRewardedLayouts[portrait ? 0 : 1]);
+    };
+    art.interstitial = {FullScreen(fonts, true, interstitial, kInterstitialPortraitName),
+                        FullScreen(fonts, false, interstitial, kInterstitialLandscapeName)};
+    art.rewarded = {FullScreen(fonts, true, rewarded, kRewardedPortraitName),
+                    FullScreen(fonts, false, rewarded, kRewardedLandscapeName)};
     return art;
 }
 

@@ -1,10 +1,13 @@
-// The pictures of the game's own promotions, drawn at start-up in the table's palette: a banner for each
-// level, and a portrait and a landscape picture for the full-screen promotion and for the rewarded one.
+// The pictures of the game's own promotions, in the table's palette: a banner for each level, drawn at
+// start-up, and a portrait and a landscape picture for the full-screen promotion and for the rewarded one,
+// drawn when one is about to show (2 MB each, and most games show none).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/FontRasterizer.hpp"
+#include "platform/LazyTexture.hpp"
 #include "platform/Texture.hpp"
 
 namespace verdel::assets {
@@ -22,19 +25,21 @@ inline constexpr int kPromoLandscapeHeight = 540;
 struct PromoArt {
     // The two versions of a full-screen picture, for a portrait and for a landscape window.
     struct Oriented {
-        platform::TexturePtr portrait;
-        platform::TexturePtr landscape;
+        platform::LazyTexture portrait;
+        platform::LazyTexture landscape;
     };
 
     std::vector<platform::TexturePtr> banners;  // in level order: 101, 102, 103
     Oriented interstitial;                      // the game, its three levels and its store page
     Oriented rewarded;                          // what watching gives: the tiles left dealt anew
 
-    // Every picture: the banners, then the interstitial's and the rewarded's portrait and landscape ones.
+    // Every picture (made now where it is not in memory): the banners, then the interstitial's and the
+    // rewarded's portrait and landscape ones.
     std::vector<platform::TexturePtr> All() const;
 
-    // Everything, lettered with `fonts` (null, or without a Latin face: built-in capitals).
-    static PromoArt Make(platform::FontRasterizer* fonts);
+    // The banners now and the full-screen pictures whenever asked for, lettered with `fonts` (null, or
+    // without a Latin face: built-in capitals), which the full-screen pictures keep for their making.
+    static PromoArt Make(std::shared_ptr<platform::FontRasterizer> fonts);
     // For runs that draw nothing: one-pixel pictures with the names of the real ones.
     static PromoArt StandIns();
 };

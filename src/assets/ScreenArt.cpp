@@ -608,24 +608,18 @@ void Cord(FaceCanvas& c, const std::vector<Point>& path, float width) {
 
 }  // namespace
 
-std::vector<platform::TexturePtr> MakeHeadPictures(FontRasterizer* fonts) {
+platform::TexturePtr MakeHeadPicture(int index, FontRasterizer* fonts) {
     struct Head {
         void (*draw)(FaceCanvas&);
         float nameY;
     };
     const Head heads[kHeadPictureCount] = {
         {BambooGrove, 88}, {PlumBlossom, 88}, {LotusPond, 74}, {CranesOverHills, 80}};
-    const FaceCanvas name = NameLayer(fonts);
-    std::vector<platform::TexturePtr> made;
-    // One canvas for all four, cleared between them: a fresh one costs more in page faults than drawing.
+    if (index < 0 || index >= kHeadPictureCount) return nullptr;
     FaceCanvas canvas(kHeadPictureWidth, kHeadPictureHeight);
-    for (int i = 0; i < kHeadPictureCount; ++i) {
-        canvas.Clear();
-        heads[i].draw(canvas);
-        FrameAndName(canvas, name, heads[i].nameY);
-        made.push_back(canvas.ToTexture(kHeadNames[i]));
-    }
-    return made;
+    heads[index].draw(canvas);
+    FrameAndName(canvas, NameLayer(fonts), heads[index].nameY);
+    return canvas.ToTexture(kHeadNames[index]);
 }
 
 ScreenArt::Icons MakeIcons() {
@@ -718,12 +712,19 @@ platform::TexturePtr MakeTitleLogo(FontRasterizer* fonts) {
     return c.ToTexture(kLogoName);
 }
 
-ScreenArt ScreenArt::Make(FontRasterizer* fonts) {
+ScreenArt ScreenArt::Make(const std::shared_ptr<FontRasterizer>& fonts) {
     ScreenArt art;
-    art.heads = MakeHeadPictures(fonts);
+    // One shows at a time (600 kB each): made when a game shows it. Fitting the name's lettering opens the
+    // fonts at many sizes, which are let go again once it is made: play draws its text at a few.
+    for (int i = 0; i < kHeadPictureCount; ++i)
+        art.heads.push_back(platform::LazyTexture::MadeBy([fonts, i] {
+            platform::TexturePtr head = MakeHeadPicture(i, fonts.get());
+            if (fonts) fonts->Forget();
+            return head;
+        }));
     art.icons = MakeIcons();
     art.failed = MakeFailedPicture();
-    art.logo = MakeTitleLogo(fonts);
+    art.logo = MakeTitleLogo(fonts.get());
     return art;
 }
 

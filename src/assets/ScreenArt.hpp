@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/FontRasterizer.hpp"
+#include "platform/LazyTexture.hpp"
 #include "platform/Texture.hpp"
 
 namespace verdel::assets {
@@ -40,19 +42,22 @@ struct ScreenArt {
         }
     };
 
-    // Bamboo grove, plum blossom, lotus pond, cranes over hills; a new game shows another.
-    std::vector<platform::TexturePtr> heads;
+    // Bamboo grove, plum blossom, lotus pond, cranes over hills; a new game shows another. Each is made
+    // when it shows.
+    std::vector<platform::LazyTexture> heads;
     Icons icons;
     platform::TexturePtr failed;
     platform::TexturePtr logo;
 
-    // Everything, the name lettered with `fonts` (null, or without a Latin face: built-in capitals).
-    static ScreenArt Make(platform::FontRasterizer* fonts);
+    // Everything, the name lettered with `fonts` (null, or without a Latin face: built-in capitals); the
+    // head pictures keep the fonts for their making.
+    static ScreenArt Make(const std::shared_ptr<platform::FontRasterizer>& fonts);
     // For runs that draw nothing: one-pixel pictures with the names of the real ones.
     static ScreenArt StandIns();
 };
 
-std::vector<platform::TexturePtr> MakeHeadPictures(platform::FontRasterizer* fonts);
+// Head picture `index` (0 to kHeadPictureCount - 1; null for another).
+platform::TexturePtr MakeHeadPicture(int index, platform::FontRasterizer* fonts);
 ScreenArt::Icons MakeIcons();
 platform::TexturePtr MakeFailedPicture();
 platform::TexturePtr MakeTitleLogo(platform::FontRasterizer* fonts);

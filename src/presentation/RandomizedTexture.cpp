@@ -26,8 +26,9 @@ void RandomizedTexture::ChooseAndApplyTexture() {
         currentIndex_ = (currentIndex_ + 1) % count;
     else
         currentIndex_ = GetEngine().GetRandom().Range(0, count);
+    if (!rendererTexture_) return;  // nothing to make the picture for
     SetRendererTexture(rendererTexture_.get(),
-                       settings_.textureList[static_cast<std::size_t>(currentIndex_)]);
+                       settings_.textureList[static_cast<std::size_t>(currentIndex_)].Get());
 }
 
 void RandomizedTexture::SetRendererTexture(platform::Renderer* renderer, const platform::TexturePtr& poster) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Component.hpp"
+#include "platform/LazyTexture.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/SceneObject.hpp"
@@ -17,7 +18,8 @@ public:
     struct Settings {
         // Whose renderer shows the texture; unset: the component's own object.
         platform::Ref<platform::SceneObject> subject{};
-        std::vector<platform::TexturePtr> textureList{};
+        // An entry made on demand is made when it is shown, and let go when another replaces it.
+        std::vector<platform::LazyTexture> textureList{};
         bool applyOnStart = true;  // choose and show a texture at start
         bool sequential = false;   // list order (true) or a uniform random draw (false)
         float period = 0;          // seconds of game time between automatic choices; 0 or less: never

@@ -9,6 +9,7 @@
 #include "ads/AdSystem.hpp"
 #include "platform/Button.hpp"
 #include "platform/Engine.hpp"
+#include "platform/LazyTexture.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Texture.hpp"
 
@@ -18,8 +19,9 @@ namespace verdel::scene {
 // full-screen and the rewarded promotions.
 struct PromoPictures {
     std::vector<platform::TexturePtr> banners;
-    platform::TexturePtr interstitialPortrait, interstitialLandscape;
-    platform::TexturePtr rewardedPortrait, rewardedLandscape;
+    // Made when the promotion shows, in the window's orientation, and let go when it hides.
+    platform::LazyTexture interstitialPortrait, interstitialLandscape;
+    platform::LazyTexture rewardedPortrait, rewardedLandscape;
 };
 
 // The banner the title screen keeps up; the game screen takes it down.

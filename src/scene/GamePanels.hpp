@@ -9,6 +9,7 @@
 
 #include "ads/ShowBannerAds.hpp"
 #include "platform/Engine.hpp"
+#include "platform/LazyTexture.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Texture.hpp"
 #include "ui/MenuBase.hpp"
@@ -20,7 +21,7 @@ namespace verdel::scene {
 
 // The pictures of the game's screens (icons on transparent ground, drawn in the text colour).
 struct ScreenPictures {
-    std::vector<platform::TexturePtr> heads;  // the head pictures over the board, one per game
+    std::vector<platform::LazyTexture> heads;  // the head pictures over the board, one per game
     platform::TexturePtr music, sound, pause, newGame, title, about, privacy, qr, store;
     platform::TexturePtr failed;  // on the failed panel
     platform::TexturePtr logo;    // on the title screen

@@ -92,11 +92,15 @@ TEST(SelfAdInterstitial, ListOrderTakesANewPictureAtEveryShowingAndEveryRotation
     scene.engine.GetScreen().SetSize(960, 600);
     scene.Frames(1);
     EXPECT_EQ(testing::Shown(*scene.holder), "portrait 2") << "no landscape version: the portrait one";
-    // Hidden, a rotation changes nothing.
+    // Hidden, the holder lets go of the picture and a rotation chooses none: the next showing goes on in
+    // list order.
     scene.view->Destroy();
+    EXPECT_EQ(testing::Shown(*scene.holder), "");
     scene.engine.GetScreen().SetSize(600, 960);
     scene.Frames(1);
-    EXPECT_EQ(testing::Shown(*scene.holder), "portrait 2");
+    EXPECT_EQ(testing::Shown(*scene.holder), "");
+    scene.view->Show();
+    EXPECT_EQ(testing::Shown(*scene.holder), "portrait 0");
 }
 
 TEST(SelfAdInterstitial, ATouchOpensTheUrlOfTheEntryShownThen) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "FontsWithout.hpp"
@@ -172,14 +173,18 @@ TEST(ScreenArt, DISABLED_WriteContactSheets) {
     for (Fonts which : {Fonts::All, Fonts::None}) {
         verdel::testing::FontsWithout fonts(InstalledFonts(), true);
         const auto begin = std::chrono::steady_clock::now();
-        const ScreenArt art = ScreenArt::Make(which == Fonts::None ? nullptr : &fonts);
+        // The pictures made here and now, while the fonts live: not owned.
+        const ScreenArt art =
+            ScreenArt::Make(which == Fonts::None
+                                ? nullptr
+                                : std::shared_ptr<platform::FontRasterizer>(std::shared_ptr<void>(), &fonts));
         std::printf("screen art generated in %.1f ms\n", MillisecondsSince(begin));
         constexpr int kGap = 16;
         const int width = 2 * kHeadPictureWidth + 3 * kGap;
         const int iconsTop = 2 * (kHeadPictureHeight + kGap) + kGap + kTitleLogoHeight + kGap;
         Sheet sheet(width, iconsTop + 2 * (kIconSize + kGap) + 64 + 48 + 32 + 24 + 4 * kGap, kBar);
         for (int i = 0; i < kHeadPictureCount; ++i)
-            sheet.Lay(*art.heads[i], kGap + (i % 2) * (kHeadPictureWidth + kGap),
+            sheet.Lay(*art.heads[i].Get(), kGap + (i % 2) * (kHeadPictureWidth + kGap),
                       kGap + (i / 2) * (kHeadPictureHeight + kGap), kHeadPictureWidth, kHeadPictureHeight);
         const int logoTop = 2 * (kHeadPictureHeight + kGap) + kGap;
         sheet.Fill(0, logoTop - kGap / 2, width, kTitleLogoHeight + kGap, kTable);
@@ -210,7 +215,11 @@ TEST(PromoArt, DISABLED_WriteContactSheets) {
     for (Fonts which : {Fonts::All, Fonts::None}) {
         verdel::testing::FontsWithout fonts(InstalledFonts(), true);
         const auto begin = std::chrono::steady_clock::now();
-        const PromoArt promo = PromoArt::Make(which == Fonts::None ? nullptr : &fonts);
+        // The pictures made here and now, while the fonts live: not owned.
+        const PromoArt promo =
+            PromoArt::Make(which == Fonts::None
+                               ? nullptr
+                               : std::shared_ptr<platform::FontRasterizer>(std::shared_ptr<void>(), &fonts));
         std::printf("promotions' pictures generated in %.1f ms\n", MillisecondsSince(begin));
         constexpr int kGap = 16, kSmallWidth = 360,
                       kSmallHeight = kSmallWidth * kPromoBannerHeight / kPromoBannerWidth;
@@ -227,9 +236,9 @@ TEST(PromoArt, DISABLED_WriteContactSheets) {
         const int top = kGap + bannersHeight;
         int x = kGap;
         for (const auto& oriented : {promo.interstitial, promo.rewarded}) {
-            sheet.Lay(*oriented.portrait, x, top, kPortraitW, kPortraitH);
+            sheet.Lay(*oriented.portrait.Get(), x, top, kPortraitW, kPortraitH);
             x += kPortraitW + kGap;
-            sheet.Lay(*oriented.landscape, x, top, kLandscapeW, kLandscapeH);
+            sheet.Lay(*oriented.landscape.Get(), x, top, kLandscapeW, kLandscapeH);
             x += kLandscapeW + kGap;
         }
         const std::string tag = which == Fonts::All ? "promo_art" : "promo_art_nofont";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "BlockFonts.hpp"
@@ -16,8 +17,7 @@ namespace {
 enum class Fonts { StandIn, None };
 
 PromoArt Made(Fonts fonts) {
-    verdel::testing::BlockFonts blocks;
-    return PromoArt::Make(fonts == Fonts::None ? nullptr : &blocks);
+    return PromoArt::Make(fonts == Fonts::None ? nullptr : std::make_shared<verdel::testing::BlockFonts>());
 }
 
 float Luma(std::uint32_t p) {
@@ -53,13 +53,13 @@ TEST_P(PromoArtTest, EveryPictureIsOpaqueAtItsSizeWithLightInkOnADarkGround) {
         EXPECT_EQ(banner->width, kPromoBannerWidth);
         EXPECT_EQ(banner->height, kPromoBannerHeight);
     }
-    for (const auto& portrait : {art.interstitial.portrait, art.rewarded.portrait}) {
+    for (const auto& portrait : {art.interstitial.portrait.Get(), art.rewarded.portrait.Get()}) {
         ASSERT_TRUE(portrait);
         EXPECT_EQ(portrait->width, kPromoPortraitWidth);
         EXPECT_EQ(portrait->height, kPromoPortraitHeight);
         EXPECT_GT(portrait->height, portrait->width) << portrait->name;
     }
-    for (const auto& landscape : {art.interstitial.landscape, art.rewarded.landscape}) {
+    for (const auto& landscape : {art.interstitial.landscape.Get(), art.rewarded.landscape.Get()}) {
         ASSERT_TRUE(landscape);
         EXPECT_EQ(landscape->width, kPromoLandscapeWidth);
         EXPECT_EQ(landscape->height, kPromoLandscapeHeight);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "BlockFonts.hpp"
@@ -15,8 +16,14 @@ namespace {
 enum class Fonts { StandIn, None };
 
 ScreenArt Made(Fonts fonts) {
-    verdel::testing::BlockFonts blocks;
-    return ScreenArt::Make(fonts == Fonts::None ? nullptr : &blocks);
+    return ScreenArt::Make(fonts == Fonts::None ? nullptr : std::make_shared<verdel::testing::BlockFonts>());
+}
+
+// The head pictures, made.
+std::vector<platform::TexturePtr> Heads(const ScreenArt& art) {
+    std::vector<platform::TexturePtr> heads;
+    for (const platform::LazyTexture& head : art.heads) heads.push_back(head.Get());
+    return heads;
 }
 
 std::uint32_t Alpha(std::uint32_t p) { return p >> 24; }
@@ -52,7 +59,7 @@ protected:
 };
 
 TEST_P(ScreenArtTest, FourDifferentOpaqueHeadPicturesWithTheNameLetteredLightOnDark) {
-    const auto& heads = Art().heads;
+    const auto heads = Heads(Art());
     ASSERT_EQ(heads.size(), static_cast<std::size_t>(kHeadPictureCount));
     for (const auto& head : heads) {
         ASSERT_EQ(head->width, kHeadPictureWidth);
@@ -123,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, ScreenArtTest, ::testing::Values(Fonts::StandIn,
 TEST(ScreenArt, TheNameIsLetteredWithTheFontWhenThereIsOne) {
     const ScreenArt withFonts = Made(Fonts::StandIn), without = Made(Fonts::None);
     for (int i = 0; i < kHeadPictureCount; ++i)
-        EXPECT_NE(withFonts.heads[i]->pixels, without.heads[i]->pixels);
+        EXPECT_NE(withFonts.heads[i].Get()->pixels, without.heads[i].Get()->pixels);
     EXPECT_NE(withFonts.logo->pixels, without.logo->pixels);
     // Pictures without lettering do not depend on the fonts.
     EXPECT_EQ(withFonts.failed->pixels, without.failed->pixels);
@@ -133,7 +140,7 @@ TEST(ScreenArt, TheStandInsCarryTheNamesOfTheRealPictures) {
     const ScreenArt real = Made(Fonts::None), standIns = ScreenArt::StandIns();
     ASSERT_EQ(standIns.heads.size(), real.heads.size());
     for (std::size_t i = 0; i < real.heads.size(); ++i)
-        EXPECT_EQ(standIns.heads[i]->name, real.heads[i]->name);
+        EXPECT_EQ(standIns.heads[i].Get()->name, real.heads[i].Get()->name);
     const auto realIcons = real.icons.All(), standInIcons = standIns.icons.All();
     for (std::size_t i = 0; i < realIcons.size(); ++i) EXPECT_EQ(standInIcons[i]->name, realIcons[i]->name);
     EXPECT_EQ(standIns.failed->name, real.failed->name);

@@ -18,10 +18,12 @@ using platform::TexturePtr;
 
 constexpr double kDt = 0.25;
 
-std::vector<TexturePtr> Pictures(int count) {
-    std::vector<TexturePtr> pictures;
+using platform::LazyTexture;
+
+std::vector<LazyTexture> Pictures(int count) {
+    std::vector<LazyTexture> pictures;
     for (int i = 0; i < count; ++i)
-        pictures.push_back(std::make_shared<platform::Texture>("picture" + std::to_string(i), 1, 1));
+        pictures.emplace_back(std::make_shared<platform::Texture>("picture" + std::to_string(i), 1, 1));
     return pictures;
 }
 
@@ -35,7 +37,9 @@ struct Head {
     // The list entry the renderer shows, -1 for none.
     int Shown() const {
         const TexturePtr& shown = renderer->GetMaterial().MainTexture();
-        auto it = std::find(list.begin(), list.end(), shown);
+        auto it = std::find_if(list.begin(), list.end(), [&](const LazyTexture& entry) {
+            return entry.InMemory() && entry.Get() == shown;
+        });
         return shown && it != list.end() ? static_cast<int>(it - list.begin()) : -1;
     }
     void RunFor(double seconds) {
@@ -44,7 +48,7 @@ struct Head {
 
     platform::Engine engine;
     platform::HeadlessBackend backend;
-    std::vector<TexturePtr> list;
+    std::vector<LazyTexture> list;
     platform::Renderer* renderer;
     RandomizedTexture* picker;
 };
@@ -128,7 +132,7 @@ TEST(RandomizedTexture, AMissingRendererOrAnEmptyEntryShowsNothingButMovesTheInd
     // The subject has no renderer; the renderer on the component's own object is left alone.
     platform::Engine engine(5);
     platform::SceneObject& head = engine.CreateObject("head");
-    const TexturePtr before = Pictures(1)[0];
+    const TexturePtr before = Pictures(1)[0].Get();
     auto& own = head.Add<platform::Renderer>(
         platform::Renderer::Settings{.material = platform::Material().WithMainTexture(before)});
     platform::SceneObject& bare = head.CreateChild("bare");
@@ -143,7 +147,7 @@ TEST(RandomizedTexture, AMissingRendererOrAnEmptyEntryShowsNothingButMovesTheInd
     }
     EXPECT_EQ(own.GetMaterial().MainTexture(), before);
 
-    std::vector<TexturePtr> gappy = Pictures(3);
+    std::vector<LazyTexture> gappy = Pictures(3);
     gappy[1] = nullptr;
     Head holes({.textureList = gappy, .sequential = true});
     holes.RunFor(kDt);
@@ -171,9 +175,10 @@ TEST(RandomizedTexture, CopiesOfATemplateShowOnTheirOwnSubject) {
     platform::SceneObject& tmpl = engine.CreateTemplate("head");
     platform::SceneObject& face = tmpl.CreateChild("Face");
     face.Add<platform::Renderer>();
-    const std::vector<TexturePtr> pictures = Pictures(2);
+    const std::vector<LazyTexture> list = Pictures(2);
+    const std::vector<TexturePtr> pictures = {list[0].Get(), list[1].Get()};
     tmpl.Add<RandomizedTexture>(
-        RandomizedTexture::Settings{.subject = face, .textureList = pictures, .sequential = true});
+        RandomizedTexture::Settings{.subject = face, .textureList = list, .sequential = true});
     platform::SceneObject& a = engine.Instantiate(tmpl);
     platform::SceneObject& b = engine.Instantiate(tmpl);
     platform::HeadlessBackend backend;
@@ -187,6 +192,28 @@ TEST(RandomizedTexture, CopiesOfATemplateShowOnTheirOwnSubject) {
     EXPECT_EQ(shown(a), pictures[1]);
     EXPECT_EQ(shown(b), pictures[0]);
     EXPECT_EQ(shown(tmpl), nullptr);
+}
+
+TEST(RandomizedTexture, AnEntryMadeOnDemandIsMadeWhenShownAndLetGoWhenAnotherReplacesIt) {
+    std::vector<int> made(2, 0);
+    std::vector<LazyTexture> onDemand;
+    for (int i = 0; i < 2; ++i)
+        onDemand.push_back(LazyTexture::MadeBy([&made, i] {
+            ++made[static_cast<std::size_t>(i)];
+            return std::make_shared<platform::Texture>("made" + std::to_string(i), 1, 1);
+        }));
+    Head head({.textureList = onDemand, .applyOnStart = false, .sequential = true});
+    head.RunFor(kDt);
+    EXPECT_EQ(made, (std::vector<int>{0, 0})) << "nothing shown, nothing made";
+    head.picker->ChooseAndApplyTexture();
+    EXPECT_EQ(head.Shown(), 0);
+    EXPECT_FALSE(onDemand[1].InMemory());
+    head.picker->ChooseAndApplyTexture();
+    EXPECT_EQ(head.Shown(), 1);
+    EXPECT_FALSE(onDemand[0].InMemory()) << "replaced, the first is let go";
+    head.picker->ChooseAndApplyTexture();
+    EXPECT_EQ(head.Shown(), 0);
+    EXPECT_EQ(made, (std::vector<int>{2, 1}));
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "SceneFixture.hpp"
 #include "ads/AdSystem.hpp"
+#include "platform/Image.hpp"
+#include "platform/LazyTexture.hpp"
 #include "scene/TitleScene.hpp"
 
 namespace verdel {
@@ -26,6 +29,21 @@ scene::PromoPictures Promo() {
             .interstitialLandscape = {},
             .rewardedPortrait = Picture("rewarded"),
             .rewardedLandscape = {}};
+}
+
+// Full-screen pictures made only when asked for; `made` counts the makings by name.
+scene::PromoPictures MadeWhenShown(const std::shared_ptr<std::map<std::string, int>>& made) {
+    const auto lazy = [made](const char* name) {
+        return platform::LazyTexture::MadeBy([made, name] {
+            ++(*made)[name];
+            return Picture(name);
+        });
+    };
+    return {.banners = {Picture("banner")},
+            .interstitialPortrait = lazy("interstitial portrait"),
+            .interstitialLandscape = lazy("interstitial landscape"),
+            .rewardedPortrait = lazy("rewarded portrait"),
+            .rewardedLandscape = lazy("rewarded landscape")};
 }
 
 struct Promotions : testing::SceneFixture {
@@ -133,6 +151,46 @@ TEST(Promotions, AFinishedGamesNextOneComesAfterTheFullScreenPromotion) {
     EXPECT_FALSE(game.Showing("Interstitial"));
     ASSERT_TRUE(game.RunUntilLoaded());
     EXPECT_EQ(game.Board().MahjongPiecesCount(), 144);
+}
+
+TEST(Promotions, AFullScreenPictureIsMadeWhenItShowsForTheWindowsOrientationAndLetGoWhenItHides) {
+    const auto made = std::make_shared<std::map<std::string, int>>();
+    const scene::PromoPictures promo = MadeWhenShown(made);
+    testing::SceneFixture game(Style::Flat, 0, 4, [&](scene::GameSceneOptions& o) { o.promo = promo; });
+    ASSERT_TRUE(game.RunUntilLoaded());
+    game.Frames(40);
+    EXPECT_TRUE(made->empty()) << "no full-screen picture is made before one shows";
+    AdSystem* hub = AdSystem::Instance();
+    ASSERT_TRUE(hub);
+    const auto shown = [&](const char* view) {
+        const platform::TexturePtr& sprite =
+            game.engine.FindRoot("Ad Hub")->Find(view)->Get<platform::Image>()->GetSprite();
+        return sprite ? sprite->name : std::string();
+    };
+
+    hub->ShowInterstitialAd("Game Ended");
+    EXPECT_EQ(shown("Interstitial"), "interstitial portrait") << "it shows with its picture at once";
+    game.engine.GetScreen().SetSize(1280, 720);
+    game.Frames(1);
+    EXPECT_EQ(shown("Interstitial"), "interstitial landscape") << "turned while it shows";
+    EXPECT_FALSE(promo.interstitialPortrait.InMemory()) << "the portrait picture went";
+    hub->DestroyInterstitialAd("Game Ended");
+    game.Frames(1);
+    EXPECT_FALSE(promo.interstitialLandscape.InMemory()) << "hidden, it keeps no picture";
+
+    // Turned back to portrait while nothing shows: each shows the portrait picture, made again.
+    game.engine.GetScreen().SetSize(540, 960);
+    game.Frames(1);
+    hub->ShowInterstitialAd("Game Ended");
+    EXPECT_EQ(shown("Interstitial"), "interstitial portrait");
+    hub->DestroyInterstitialAd("Game Ended");
+    game.engine.GetScreen().SetSize(960, 540);
+    game.Frames(1);
+    hub->ShowRewardBasedVideoAd();
+    EXPECT_EQ(shown("Rewarded"), "rewarded landscape") << "the rewarded one in the orientation it shows in";
+    EXPECT_EQ(*made,
+              (std::map<std::string, int>{
+                  {"interstitial portrait", 2}, {"interstitial landscape", 1}, {"rewarded landscape", 1}}));
 }
 
 TEST(Promotions, AStuckGameIsNotInterruptedByAPromotionWhenItIsStartedAnewMidGame) {

@@ -20,7 +20,10 @@ void SelfAdBanner::OnStart() {
 }
 
 void SelfAdBanner::OnFrame() {
-    if (!isShowing_) return;
+    if (!isShowing_) {
+        ReleasePicture();
+        return;
+    }
     FitHolderToScreen();
     UpdateContentTimer();
 }
@@ -38,6 +41,12 @@ void SelfAdBanner::Destroy() {
     holder->Owner().SetActive(false);
     isShowing_ = false;
     contentTimer_ = 0;
+}
+
+void SelfAdBanner::ReleasePicture() {
+    platform::Image* holder = settings_.imageHolder.get();
+    if (holder && shown_ && holder->GetSprite().get() == shown_) holder->SetSprite(nullptr);
+    shown_ = nullptr;
 }
 
 void SelfAdBanner::FitHolderToScreen() {
@@ -106,7 +115,8 @@ void SelfAdBanner::UpdateBannerContent() {
     currentIndex_ =
         settings_.randomized ? GetEngine().GetRandom().Range(0, count) : (currentIndex_ + 1) % count;
     const ImageURLPair& entry = settings_.bannerImageList[static_cast<std::size_t>(currentIndex_)];
-    holder->SetSprite(entry.sprite);
+    holder->SetSprite(entry.sprite.Get());  // made now if it is not in memory
+    shown_ = holder->GetSprite().get();
     // A picture without a product keeps the link that is on the button; the link reads the picture shown
     // at the moment of the touch.
     platform::Button* button = settings_.btnBanner.get();

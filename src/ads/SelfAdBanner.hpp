@@ -11,6 +11,7 @@
 #include "platform/Button.hpp"
 #include "platform/Component.hpp"
 #include "platform/Image.hpp"
+#include "platform/LazyTexture.hpp"
 #include "platform/RectLayout.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Texture.hpp"
@@ -22,8 +23,8 @@ public:
     using Orientation = AdOrientation;
 
     struct ImageURLPair {
-        platform::TexturePtr sprite;
-        std::string prodName;  // the product's store id, appended to the store prefix for the link
+        platform::LazyTexture sprite;  // made when it shows, if it is made on demand
+        std::string prodName;          // the product's store id, appended to the store prefix for the link
     };
 
     struct Settings {
@@ -49,7 +50,8 @@ public:
     // Puts the holder on screen; its first frame fits it and picks a picture when the timer has run out.
     void Show();
     // Takes the holder off screen and resets the picture timer, so the next showing starts with a new
-    // picture. The component stays.
+    // picture; the holder lets go of the picture in the next frame the banner stays down (one taken down and
+    // shown again in a frame keeps its picture until the next one is chosen). The component stays.
     void Destroy();
     bool IsShowing() const { return isShowing_; }
 
@@ -69,6 +71,8 @@ private:
     static Size FitBoundingBox(Size box, float imageWidth, float imageHeight, float widthMargin,
                                float heightMargin);
     void UpdateContentTimer();
+    // Takes the picture this banner showed off the holder (a picture the scene gave it stays).
+    void ReleasePicture();
     void UpdateBannerContent();
     void OpenCurrentLink();
 
@@ -78,8 +82,9 @@ private:
     float originalImageHolderHeight_ = 0;
     Orientation currentOrientation_ = Orientation::Undefined;
     bool isShowing_ = false;
-    float contentTimer_ = 0;  // seconds of real time until the next picture
-    int currentIndex_ = -1;   // -1 before the first picture
+    float contentTimer_ = 0;                    // seconds of real time until the next picture
+    int currentIndex_ = -1;                     // -1 before the first picture
+    const platform::Texture* shown_ = nullptr;  // the picture put on the holder last; only compared
 };
 
 }  // namespace verdel

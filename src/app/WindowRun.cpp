@@ -356,11 +356,14 @@ void SleepUntil(platform::SdlBackend& window, Clock::time_point start, double se
 
 // Once the first scene is on the screen, and again once each game's dealt board is, gives back what making
 // them kept: the fonts opened at the many sizes that fitting the pictures' lettering tried (about fifty,
-// 10 MB with their caches; play draws text at a few, opened again as needed), and the atlas's pixels,
-// released after their upload but a block in the middle of the heap that the allocator would keep (6 MB).
-// Not before the first scene is shown: it costs a few milliseconds that the first tile need not wait for.
-void GiveBackKeptScratch(const std::shared_ptr<platform::FontRasterizer>& fonts) {
-    if (fonts) fonts->Forget();
+// 10 MB with their caches; play draws text at a few, opened again as needed), the title screen's pictures
+// made at start-up that the first scene did not take (a game's: its logo and banners, 1.5 MB), and the
+// blocks in the middle of the heap that the allocator would keep (the accelerated renderer's atlas pixels,
+// released after their upload: 6 MB). Not before the first scene is shown: it costs a few milliseconds that
+// the first tile need not wait for.
+void GiveBackKeptScratch(const assets::GameAssets& made) {
+    if (made.fonts) made.fonts->Forget();
+    made.LetGoOfMadeAhead();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
@@ -382,8 +385,8 @@ void NoteBoardMoments(TimingLog& timing, const scene::GameSceneHandles& handles,
 // Runs frames on real time until the player closes the window or the demo is over, sleeping between them
 // for as long as the frame pacer says.
 int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& input, const CommandLine& options,
-         const SceneDirector& director, const std::shared_ptr<platform::FontRasterizer>& fonts,
-         TimingLog& timing, std::ostream& out) {
+         const SceneDirector& director, const assets::GameAssets& made, TimingLog& timing,
+         std::ostream& out) {
     const scene::GameSceneHandles& handles = director.Game();
     engine.SetInputSource(&input);
     std::optional<Demo> demo;
@@ -403,7 +406,7 @@ int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& inpu
         const LayoutBoardManager* board = director.Game().board.get();
         const bool boardShown = board && board->BoardStatus() != BoardStatus::NotLoaded;
         if (drew && (!gaveBack || (boardShown && board != boardGivenBack))) {
-            GiveBackKeptScratch(fonts);
+            GiveBackKeptScratch(made);
             gaveBack = true;
             if (boardShown) boardGivenBack = board;
         }
@@ -420,7 +423,18 @@ int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& inpu
 
 }  // namespace
 
+// Before any thread starts. The pictures and sounds are made on several threads, each of which would take an
+// allocator arena of its own; what a thread's arena has free at its top stays resident (malloc_trim gives
+// back only the main arena's), 2.5 MB with the board shown. One arena shared by the other threads leaves
+// less behind and makes the start no slower.
+void ShareOneArenaBetweenTheThreads() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 int RunWindow(const CommandLine& options, std::ostream& out) {
+    ShareOneArenaBetweenTheThreads();
     // The engine outlives the window, which detaches from it when it goes.
     platform::Engine engine(options.seed);
     TimingLog timing(options.timingLog, engine.GetApplication());
@@ -454,7 +468,7 @@ int RunWindow(const CommandLine& options, std::ostream& out) {
         return 0;
     }
     DemoInput input(*window);
-    return Loop(engine, *window, input, options, director, made.fonts, timing, out);
+    return Loop(engine, *window, input, options, director, made, timing, out);
 }
 
 }  // namespace verdel::app

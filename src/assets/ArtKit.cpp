@@ -55,6 +55,18 @@ void Tile(FaceCanvas& c, float x0, float y0, float width, float height, float de
     c.RoundRect(x0 + 1.5f, y0 + 1.5f, x0 + width - 1.5f, y0 + height - 1.5f, r - 1, kIvory);
 }
 
+platform::LazyTexture LetteredOnDemand(const std::shared_ptr<platform::FontRasterizer>& fonts, Drawing draw,
+                                       bool ahead) {
+    platform::TexturePtr now = ahead ? draw(fonts.get()) : nullptr;
+    auto make = [fonts, draw = std::move(draw)] {
+        platform::TexturePtr picture = draw(fonts.get());
+        if (fonts) fonts->Forget();
+        return picture;
+    };
+    return ahead ? platform::LazyTexture::MadeAheadBy(std::move(make), std::move(now))
+                 : platform::LazyTexture::MadeBy(std::move(make));
+}
+
 platform::TexturePtr StandIn(const char* name, int shade) {
     const auto value = static_cast<std::uint8_t>(shade);
     return std::make_shared<platform::Texture>(name, 1, 1, platform::PackRgba(value, value, value));

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <string_view>
 
 #include "assets/FaceCanvas.hpp"
 #include "assets/Lettering.hpp"
+#include "platform/FontRasterizer.hpp"
+#include "platform/LazyTexture.hpp"
 
 namespace verdel::assets::art {
 
@@ -84,6 +88,14 @@ std::string Spaced(std::string_view text);
 // A gold rule with a diamond at its middle, `halfWidth` each side of (cx, y).
 void GoldRule(FaceCanvas& c, float cx, float y, float halfWidth, Ink ink);
 // A one-pixel grey picture named `name`: the stand-in of a picture in runs that draw nothing.
+// A lettered picture that `draw` makes whenever it is asked for (see platform::LazyTexture), and now as
+// well when `ahead`. Fitting the lettering opens the fonts at many sizes: a picture made on demand lets them
+// go again (play draws its text at a few); one made ahead, beside the start-up's other pictures, leaves them
+// to the start-up's end.
+using Drawing = std::function<platform::TexturePtr(platform::FontRasterizer* fonts)>;
+platform::LazyTexture LetteredOnDemand(const std::shared_ptr<platform::FontRasterizer>& fonts, Drawing draw,
+                                       bool ahead = false);
+
 platform::TexturePtr StandIn(const char* name, int shade);
 // An upright tile: its deep green back showing below and to the right, the ivory face with a fine rim.
 void Tile(FaceCanvas& c, float x0, float y0, float width, float height, float depth);

@@ -22,6 +22,11 @@ GameAssets GameAssets::Make(std::shared_ptr<platform::FontRasterizer> fonts) {
     return made;
 }
 
+void GameAssets::LetGoOfMadeAhead() const {
+    art.LetGoOfMadeAhead();
+    promo.LetGoOfMadeAhead();
+}
+
 const GameAssets& GameAssets::Headless() {
     static const GameAssets assets = [] {
         GameAssets made;

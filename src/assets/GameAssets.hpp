@@ -25,6 +25,9 @@ struct GameAssets {
     // The faces and the screen's pictures drawn with `fonts` (a missing face falls back to drawn letters) and
     // the sound effects.
     static GameAssets Make(std::shared_ptr<platform::FontRasterizer> fonts);
+    // Once the first scene shows: lets go of the pictures made at start-up for a title screen (its logo and
+    // banners) that it did not take; each is made again when it shows.
+    void LetGoOfMadeAhead() const;
     // For runs that draw nothing (headless): the real sound effects, and for the faces and the screen's
     // pictures one-pixel textures named after each, which tell them apart without the cost of drawing them.
     static const GameAssets& Headless();

@@ -344,16 +344,14 @@ constexpr RewardedLayout kRewardedLayouts[2] = {
     {480, 84, 620, 480, 224, 50, true, 336, 560, 30, 468, 380},
 };
 
-// One full-screen picture, drawn when it is asked for. Fitting its lettering opens the fonts at many sizes,
-// which are let go again once it is made: play draws its text at a few.
+// One full-screen picture, drawn when it is asked for.
 platform::LazyTexture FullScreen(const std::shared_ptr<FontRasterizer>& fonts, bool portrait,
                                  void (*draw)(FaceCanvas&, Lettering&, bool portrait), const char* name) {
-    return platform::LazyTexture::MadeBy([fonts, portrait, draw, name] {
+    return LetteredOnDemand(fonts, [portrait, draw, name](FontRasterizer* text) {
         FaceCanvas canvas(portrait ? kPromoPortraitWidth : kPromoLandscapeWidth,
                           portrait ? kPromoPortraitHeight : kPromoLandscapeHeight);
-        Lettering lettering(canvas, fonts.get());
+        Lettering lettering(canvas, text);
         draw(canvas, lettering, portrait);
-        if (fonts) fonts->Forget();
         return canvas.ToTexture(name);
     });
 }
@@ -361,22 +359,27 @@ platform::LazyTexture FullScreen(const std::shared_ptr<FontRasterizer>& fonts, b
 }  // namespace
 
 std::vector<platform::TexturePtr> PromoArt::All() const {
-    std::vector<platform::TexturePtr> all = banners;
+    std::vector<platform::TexturePtr> all;
+    for (const platform::LazyTexture& banner : banners) all.push_back(banner.Get());
     for (const platform::LazyTexture* picture :
          {&interstitial.portrait, &interstitial.landscape, &rewarded.portrait, &rewarded.landscape})
         all.push_back(picture->Get());
     return all;
 }
 
-PromoArt PromoArt::Make(std::shared_ptr<FontRasterizer> fonts) {
+PromoArt PromoArt::Make(const std::shared_ptr<FontRasterizer>& fonts) {
     PromoArt art;
-    FaceCanvas banner(kPromoBannerWidth, kPromoBannerHeight);
-    for (int i = 0; i < kPromoBannerCount; ++i) {
-        banner.Clear();
-        Lettering lettering(banner, fonts.get());
-        Banner(banner, lettering, i);
-        art.banners.push_back(banner.ToTexture(kBannerNames[i]));
-    }
+    // Made now for the title screen's banner, which shows from its first frame.
+    for (int i = 0; i < kPromoBannerCount; ++i)
+        art.banners.push_back(LetteredOnDemand(
+            fonts,
+            [i](FontRasterizer* text) {
+                FaceCanvas banner(kPromoBannerWidth, kPromoBannerHeight);
+                Lettering lettering(banner, text);
+                Banner(banner, lettering, i);
+                return banner.ToTexture(kBannerNames[i]);
+            },
+            true));
     const auto interstitial = [](FaceCanvas& c, Lettering& lettering, bool portrait) {
         Interstitial(c, lettering, kInterstitialLayouts[portrait ? 0 : 1]);
     };
@@ -388,6 +391,10 @@ PromoArt PromoArt::Make(std::shared_ptr<FontRasterizer> fonts) {
     art.rewarded = {FullScreen(fonts, true, rewarded, kRewardedPortraitName),
                     FullScreen(fonts, false, rewarded, kRewardedLandscapeName)};
     return art;
+}
+
+void PromoArt::LetGoOfMadeAhead() const {
+    for (const platform::LazyTexture& banner : banners) banner.LetGoOfAhead();
 }
 
 PromoArt PromoArt::StandIns() {

@@ -1,6 +1,7 @@
-// The pictures of the game's own promotions, in the table's palette: a banner for each level, drawn at
-// start-up, and a portrait and a landscape picture for the full-screen promotion and for the rewarded one,
-// drawn when one is about to show (2 MB each, and most games show none).
+// The pictures of the game's own promotions, in the table's palette: a banner for each level, and a portrait
+// and a landscape picture for the full-screen promotion and for the rewarded one. Each is made when it is
+// about to show and let go when it hides (a full-screen one is 2 MB, and most games show none); the banners
+// are made at start-up as well, for the title screen.
 #pragma once
 
 #include <memory>
@@ -29,17 +30,19 @@ struct PromoArt {
         platform::LazyTexture landscape;
     };
 
-    std::vector<platform::TexturePtr> banners;  // in level order: 101, 102, 103
-    Oriented interstitial;                      // the game, its three levels and its store page
-    Oriented rewarded;                          // what watching gives: the tiles left dealt anew
+    std::vector<platform::LazyTexture> banners;  // in level order: 101, 102, 103
+    Oriented interstitial;                       // the game, its three levels and its store page
+    Oriented rewarded;                           // what watching gives: the tiles left dealt anew
 
     // Every picture (made now where it is not in memory): the banners, then the interstitial's and the
     // rewarded's portrait and landscape ones.
     std::vector<platform::TexturePtr> All() const;
 
-    // The banners now and the full-screen pictures whenever asked for, lettered with `fonts` (null, or
-    // without a Latin face: built-in capitals), which the full-screen pictures keep for their making.
-    static PromoArt Make(std::shared_ptr<platform::FontRasterizer> fonts);
+    // Every picture, made whenever asked for and the banners now as well, lettered with `fonts` (null, or
+    // without a Latin face: built-in capitals), which the pictures keep for their making.
+    static PromoArt Make(const std::shared_ptr<platform::FontRasterizer>& fonts);
+    // Lets go of the banners made at start-up that no view took (for a first scene without them).
+    void LetGoOfMadeAhead() const;
     // For runs that draw nothing: one-pixel pictures with the names of the real ones.
     static PromoArt StandIns();
 };

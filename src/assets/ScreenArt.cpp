@@ -714,19 +714,18 @@ platform::TexturePtr MakeTitleLogo(FontRasterizer* fonts) {
 
 ScreenArt ScreenArt::Make(const std::shared_ptr<FontRasterizer>& fonts) {
     ScreenArt art;
-    // One shows at a time (600 kB each): made when a game shows it. Fitting the name's lettering opens the
-    // fonts at many sizes, which are let go again once it is made: play draws its text at a few.
+    // One head picture shows at a time (600 kB each): each is made when a game shows it.
     for (int i = 0; i < kHeadPictureCount; ++i)
-        art.heads.push_back(platform::LazyTexture::MadeBy([fonts, i] {
-            platform::TexturePtr head = MakeHeadPicture(i, fonts.get());
-            if (fonts) fonts->Forget();
-            return head;
-        }));
+        art.heads.push_back(
+            LetteredOnDemand(fonts, [i](FontRasterizer* text) { return MakeHeadPicture(i, text); }));
     art.icons = MakeIcons();
     art.failed = MakeFailedPicture();
-    art.logo = MakeTitleLogo(fonts.get());
+    // Made now as well, for a title screen shown first.
+    art.logo = LetteredOnDemand(fonts, MakeTitleLogo, true);
     return art;
 }
+
+void ScreenArt::LetGoOfMadeAhead() const { logo.LetGoOfAhead(); }
 
 ScreenArt ScreenArt::StandIns() {
     ScreenArt art;

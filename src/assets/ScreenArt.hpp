@@ -47,11 +47,13 @@ struct ScreenArt {
     std::vector<platform::LazyTexture> heads;
     Icons icons;
     platform::TexturePtr failed;
-    platform::TexturePtr logo;
+    platform::LazyTexture logo;  // made when the title screen shows, and at start-up
 
     // Everything, the name lettered with `fonts` (null, or without a Latin face: built-in capitals); the
     // head pictures keep the fonts for their making.
     static ScreenArt Make(const std::shared_ptr<platform::FontRasterizer>& fonts);
+    // Lets go of the logo made at start-up if no title screen took it (a game shown first).
+    void LetGoOfMadeAhead() const;
     // For runs that draw nothing: one-pixel pictures with the names of the real ones.
     static ScreenArt StandIns();
 };

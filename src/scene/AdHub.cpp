@@ -51,7 +51,7 @@ platform::Ref<AdSystem> BuildAdHub(platform::Engine& engine, const PromoPictures
     platform::Button& bannerButton =
         banner.Add<platform::Button>(platform::Button::Settings{.interactable = true, .colors = {}});
     std::vector<SelfAdBanner::ImageURLPair> banners;
-    for (const platform::TexturePtr& picture : pictures.banners)
+    for (const platform::LazyTexture& picture : pictures.banners)
         banners.push_back({picture, kStorePackageId});
     hub.Add<SelfAdBanner>(SelfAdBanner::Settings{.bannerImageList = banners,
                                                  .randomized = false,

@@ -18,7 +18,7 @@ namespace verdel::scene {
 // The promotions' pictures: the banners (one per level), and portrait and landscape versions of the
 // full-screen and the rewarded promotions.
 struct PromoPictures {
-    std::vector<platform::TexturePtr> banners;
+    std::vector<platform::LazyTexture> banners;
     // Made when the promotion shows, in the window's orientation, and let go when it hides.
     platform::LazyTexture interstitialPortrait, interstitialLandscape;
     platform::LazyTexture rewardedPortrait, rewardedLandscape;

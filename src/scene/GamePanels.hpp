@@ -24,7 +24,7 @@ struct ScreenPictures {
     std::vector<platform::LazyTexture> heads;  // the head pictures over the board, one per game
     platform::TexturePtr music, sound, pause, newGame, title, about, privacy, qr, store;
     platform::TexturePtr failed;  // on the failed panel
-    platform::TexturePtr logo;    // on the title screen
+    platform::LazyTexture logo;   // on the title screen
     platform::TexturePtr qrCode;  // the store link as a QR code
 };
 

@@ -33,7 +33,7 @@ TitleSceneHandles BuildTitleScene(platform::Engine& engine, const TitleSceneOpti
         .anchorMin = {0.04f, 0.03f}, .anchorMax = {0.96f, 0.23f}, .sizeDelta = {0, 0}});
     if (options.logo) {
         SceneObject& logo = Panel(logoBox, "Picture", {0, 0}, {1, 1}, {1, 1, 1, 1});
-        logo.Get<platform::Image>()->SetSprite(options.logo);
+        logo.Get<platform::Image>()->SetSprite(options.logo.Get());
         logo.Get<platform::Image>()->SetTakesTouches(false);
     } else {
         PanelLabel(logoBox, "Name", {0, 0}, {1, 1}, "Verdel Mahjong Tile", kValueColor, true, 0.08f);

@@ -7,6 +7,7 @@
 
 #include "ads/ShowBannerAds.hpp"
 #include "platform/Engine.hpp"
+#include "platform/LazyTexture.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Texture.hpp"
 #include "scene/AdHub.hpp"
@@ -15,7 +16,7 @@
 namespace verdel::scene {
 
 struct TitleSceneOptions {
-    platform::TexturePtr logo;
+    platform::LazyTexture logo;
     PromoPictures promo;  // the game's own promotions: the title screen keeps a banner up
     std::function<void(std::int32_t level)> play;  // starts a game of the level
     std::function<void()> quit;

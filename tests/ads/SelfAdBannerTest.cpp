@@ -135,9 +135,13 @@ TEST(SelfAdBanner, ShowsNothingBeforeShowAndHidesAgainOnDestroy) {
     scene.banner->Show();
     EXPECT_TRUE(scene.holder->Owner().ActiveSelf());
     EXPECT_TRUE(scene.banner->IsShowing());
+    scene.Frames(1);
+    EXPECT_EQ(testing::Shown(*scene.holder), "p0");
     scene.banner->Destroy();
     EXPECT_FALSE(scene.holder->Owner().ActiveSelf());
     EXPECT_FALSE(scene.banner->IsShowing());
+    scene.Frames(1);
+    EXPECT_EQ(testing::Shown(*scene.holder), "") << "down, it lets go of its picture";
 }
 
 TEST(SelfAdBanner, WithoutAHolderItNeverShows) {

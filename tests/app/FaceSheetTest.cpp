@@ -188,7 +188,7 @@ TEST(ScreenArt, DISABLED_WriteContactSheets) {
                       kGap + (i / 2) * (kHeadPictureHeight + kGap), kHeadPictureWidth, kHeadPictureHeight);
         const int logoTop = 2 * (kHeadPictureHeight + kGap) + kGap;
         sheet.Fill(0, logoTop - kGap / 2, width, kTitleLogoHeight + kGap, kTable);
-        sheet.Lay(*art.logo, kGap, logoTop, kTitleLogoWidth, kTitleLogoHeight);
+        sheet.Lay(*art.logo.Get(), kGap, logoTop, kTitleLogoWidth, kTitleLogoHeight);
         sheet.Lay(*art.failed, 2 * kGap + kTitleLogoWidth, logoTop, kFailedPictureSize, kFailedPictureSize);
         sheet.Fill(3 * kGap + kTitleLogoWidth + kFailedPictureSize, logoTop, kFailedPictureSize,
                    kFailedPictureSize, kBar);
@@ -230,8 +230,8 @@ TEST(PromoArt, DISABLED_WriteContactSheets) {
         Sheet sheet(width, kGap + bannersHeight + kPortraitH + kGap, kTable);
         for (int i = 0; i < kPromoBannerCount; ++i) {
             const int y = kGap + i * (kPromoBannerHeight + kGap);
-            sheet.Lay(*promo.banners[i], kGap, y, kPromoBannerWidth, kPromoBannerHeight);
-            sheet.Lay(*promo.banners[i], 2 * kGap + kPromoBannerWidth, y, kSmallWidth, kSmallHeight);
+            sheet.Lay(*promo.banners[i].Get(), kGap, y, kPromoBannerWidth, kPromoBannerHeight);
+            sheet.Lay(*promo.banners[i].Get(), 2 * kGap + kPromoBannerWidth, y, kSmallWidth, kSmallHeight);
         }
         const int top = kGap + bannersHeight;
         int x = kGap;

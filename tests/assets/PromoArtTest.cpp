@@ -49,7 +49,8 @@ protected:
 TEST_P(PromoArtTest, EveryPictureIsOpaqueAtItsSizeWithLightInkOnADarkGround) {
     const PromoArt& art = Art();
     ASSERT_EQ(art.banners.size(), static_cast<std::size_t>(kPromoBannerCount));
-    for (const auto& banner : art.banners) {
+    for (const auto& lazy : art.banners) {
+        const platform::TexturePtr banner = lazy.Get();
         EXPECT_EQ(banner->width, kPromoBannerWidth);
         EXPECT_EQ(banner->height, kPromoBannerHeight);
     }
@@ -79,7 +80,8 @@ TEST_P(PromoArtTest, EveryPictureIsOpaqueAtItsSizeWithLightInkOnADarkGround) {
 }
 
 TEST_P(PromoArtTest, EachBannerEndsInAGoldPillLetteredDark) {
-    for (const auto& banner : Art().banners) {
+    for (const auto& lazy : Art().banners) {
+        const platform::TexturePtr banner = lazy.Get();
         // The pill is light (gold) with dark letters on it, left of it the banner's dark ground.
         constexpr int x0 = 500, x1 = 604, y0 = 34, y1 = 66;
         EXPECT_GT(Share(*banner, x0, y0, x1, y1, 0.55f, 1), 0.5) << banner->name;

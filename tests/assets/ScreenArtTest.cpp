@@ -105,12 +105,13 @@ TEST_P(ScreenArtTest, NineDifferentIvoryIconsOnATransparentGround) {
 
 TEST_P(ScreenArtTest, TheFailedPictureAndTheLogoAreInkedOnATransparentGround) {
     const ScreenArt& art = Art();
-    ASSERT_TRUE(art.failed && art.logo);
+    const platform::TexturePtr logo = art.logo.Get();
+    ASSERT_TRUE(art.failed && logo);
     EXPECT_EQ(art.failed->width, kFailedPictureSize);
     EXPECT_EQ(art.failed->height, kFailedPictureSize);
-    EXPECT_EQ(art.logo->width, kTitleLogoWidth);
-    EXPECT_EQ(art.logo->height, kTitleLogoHeight);
-    for (const auto* picture : {art.failed.get(), art.logo.get()}) {
+    EXPECT_EQ(logo->width, kTitleLogoWidth);
+    EXPECT_EQ(logo->height, kTitleLogoHeight);
+    for (const auto* picture : {art.failed.get(), logo.get()}) {
         EXPECT_EQ(Alpha(picture->At(0, 0)), 0u) << picture->name;
         EXPECT_EQ(Alpha(picture->At(picture->width - 1, picture->height - 1)), 0u) << picture->name;
         EXPECT_GT(Ink(*picture), 0.15) << picture->name;
@@ -119,7 +120,7 @@ TEST_P(ScreenArtTest, TheFailedPictureAndTheLogoAreInkedOnATransparentGround) {
         EXPECT_GT(Share(*picture, 0, 0, picture->width, picture->height, 0, 0.3f), 0.01) << picture->name;
     }
     // The logo's right part holds the name: light letters.
-    EXPECT_GT(Share(*art.logo, 250, 40, kTitleLogoWidth, 220, 0.8f), 0.08);
+    EXPECT_GT(Share(*logo, 250, 40, kTitleLogoWidth, 220, 0.8f), 0.08);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ScreenArtTest, ::testing::Values(Fonts::StandIn, Fonts::None),
@@ -131,7 +132,7 @@ TEST(ScreenArt, TheNameIsLetteredWithTheFontWhenThereIsOne) {
     const ScreenArt withFonts = Made(Fonts::StandIn), without = Made(Fonts::None);
     for (int i = 0; i < kHeadPictureCount; ++i)
         EXPECT_NE(withFonts.heads[i].Get()->pixels, without.heads[i].Get()->pixels);
-    EXPECT_NE(withFonts.logo->pixels, without.logo->pixels);
+    EXPECT_NE(withFonts.logo.Get()->pixels, without.logo.Get()->pixels);
     // Pictures without lettering do not depend on the fonts.
     EXPECT_EQ(withFonts.failed->pixels, without.failed->pixels);
 }
@@ -144,7 +145,7 @@ TEST(ScreenArt, TheStandInsCarryTheNamesOfTheRealPictures) {
     const auto realIcons = real.icons.All(), standInIcons = standIns.icons.All();
     for (std::size_t i = 0; i < realIcons.size(); ++i) EXPECT_EQ(standInIcons[i]->name, realIcons[i]->name);
     EXPECT_EQ(standIns.failed->name, real.failed->name);
-    EXPECT_EQ(standIns.logo->name, real.logo->name);
+    EXPECT_EQ(standIns.logo.Get()->name, real.logo.Get()->name);
 }
 
 }  // namespace

@@ -31,6 +31,27 @@ TEST(LazyTexture, IsMadeWhenAskedForSharedWhileHeldAndMadeAgainOnceLetGo) {
     EXPECT_EQ(makings, 2);
 }
 
+TEST(LazyTexture, APictureMadeAheadIsHeldUntilItsFirstShowingTakesItOrItIsLetGo) {
+    int makings = 0;
+    const auto make = [&] {
+        ++makings;
+        return std::make_shared<Texture>("picture", 1, 1);
+    };
+    const LazyTexture taken = LazyTexture::MadeAheadBy(make, make());
+    const LazyTexture dropped = LazyTexture::MadeAheadBy(make, make());
+    EXPECT_TRUE(taken.InMemory() && dropped.InMemory());
+    TexturePtr shown = taken.Get();
+    EXPECT_EQ(makings, 2) << "the first showing takes the picture made ahead";
+    taken.LetGoOfAhead();
+    EXPECT_TRUE(taken.InMemory()) << "taken, it lives as long as it is held";
+    shown.reset();
+    EXPECT_FALSE(taken.InMemory());
+    dropped.LetGoOfAhead();
+    EXPECT_FALSE(dropped.InMemory()) << "not taken, it is let go";
+    EXPECT_TRUE(dropped.Get());
+    EXPECT_EQ(makings, 3);
+}
+
 TEST(LazyTexture, APictureHeldFromTheStartOrNoneAtAll) {
     const auto picture = std::make_shared<Texture>("held", 1, 1);
     const LazyTexture held(picture);

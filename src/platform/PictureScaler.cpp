@@ -112,19 +112,24 @@ std::vector<std::uint32_t> PictureScaler::Downscaled(const Texture& source, int 
     return out;
 }
 
-const PictureScaler::Halvings* PictureScaler::HalvingsOf(const TexturePtr& picture) {
+const PictureScaler::Halvings* PictureScaler::HalvingsOf(const TexturePtr& picture, int width, int height) {
     if (picture->width <= 0 || picture->height <= 0 ||
         picture->pixels.size() != static_cast<std::size_t>(picture->width) * picture->height)
         return nullptr;
     Halvings& halvings = halvings_[picture.get()];
-    if (halvings.keep == picture && halvings.revision == picture->revision && !halvings.levels.empty())
-        return &halvings;
-    halvings.keep = picture;
-    halvings.revision = picture->revision;
-    halvings.levels.clear();
-    for (const Texture* last = picture.get(); last->width > 1 || last->height > 1;
-         last = &halvings.levels.back())
-        halvings.levels.push_back(Halved(*last));
+    if (halvings.keep != picture || halvings.revision != picture->revision) {
+        halvings.keep = picture;
+        halvings.revision = picture->revision;
+        halvings.levels.clear();
+    }
+    // Halved only as far as a copy of this size needs, down to the smallest halving at least as large as
+    // it: a picture drawn near its own size (the tiles' faces) needs none, and keeps none.
+    while (true) {
+        const Texture& last = halvings.levels.empty() ? *picture : halvings.levels.back();
+        if (last.width <= 1 && last.height <= 1) break;
+        if (std::max(1, last.width / 2) < width || std::max(1, last.height / 2) < height) break;
+        halvings.levels.push_back(Halved(last));
+    }
     return &halvings;
 }
 
@@ -132,7 +137,8 @@ PictureScaler::Copy PictureScaler::Make(const TexturePtr& picture, int width, in
                                         std::uint8_t g, std::uint8_t b, std::uint8_t a,
                                         const std::uint8_t* backdrop) {
     Copy copy;
-    const Halvings* halvings = picture && width > 0 && height > 0 ? HalvingsOf(picture) : nullptr;
+    const Halvings* halvings =
+        picture && width > 0 && height > 0 ? HalvingsOf(picture, width, height) : nullptr;
     if (!halvings) return copy;
     // The smallest halving that still has a texel for every pixel of the copy (the picture itself when the
     // copy is larger).

@@ -1,8 +1,8 @@
 // Copies of pictures at the size and tint they are drawn with, for painters that draw an upright picture as
 // a plain copy rather than by stretching it pixel by pixel every time. Each picture's halvings are made once
-// (per revision of its pixels); a smaller copy averages the smallest halving at least as large as itself
-// (so it costs a few times its own pixels, not the whole picture's), a larger one repeats the nearest texel
-// as a stretched triangle does.
+// (per revision of its pixels), as far down as the copies asked for need; a smaller copy averages the
+// smallest halving at least as large as itself (so it costs a few times its own pixels, not the whole
+// picture's), a larger one repeats the nearest texel as a stretched triangle does.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +37,10 @@ private:
     struct Halvings {
         TexturePtr keep;  // held, so the address stays this picture's
         std::uint64_t revision = 0;
-        std::vector<Texture> levels;  // the picture halved again and again, down to a texel a side
+        std::vector<Texture> levels;  // the picture halved again and again, as far as copies needed
     };
-    const Halvings* HalvingsOf(const TexturePtr& picture);
+    // The picture's halvings, made down to the smallest at least width x height.
+    const Halvings* HalvingsOf(const TexturePtr& picture, int width, int height);
 
     std::unordered_map<const Texture*, Halvings> halvings_;
 };

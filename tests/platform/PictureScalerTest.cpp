@@ -42,5 +42,24 @@ TEST(PictureScaler, ACopyHasItsSizeItsTintAndAveragesWhatItCovers) {
     EXPECT_TRUE(scaler.Make(empty, 3, 3, 255, 255, 255, 255).argb.empty());
 }
 
+TEST(PictureScaler, HalvingsMadeAsFarAsNeededGiveTheCopiesAFreshScalerGives) {
+    // A picture with detail at every scale: the copies average different halvings.
+    auto picture = std::make_shared<Texture>("picture", 96, 128);
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = 0; x < picture->width; ++x)
+            picture->At(x, y) =
+                PackRgba(static_cast<std::uint8_t>(x * 37 ^ y * 11), static_cast<std::uint8_t>(x * y),
+                         static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(128 + (x ^ y)));
+    // Sizes near the picture's, then much smaller, then between: the halvings are made as the copies come.
+    PictureScaler growing;
+    for (const auto& [width, height] :
+         {std::pair{60, 80}, std::pair{7, 9}, std::pair{30, 41}, std::pair{96, 128}}) {
+        PictureScaler fresh;
+        const PictureScaler::Copy expected = fresh.Make(picture, width, height, 255, 200, 255, 255);
+        EXPECT_EQ(growing.Make(picture, width, height, 255, 200, 255, 255).argb, expected.argb)
+            << width << "x" << height;
+    }
+}
+
 }  // namespace
 }  // namespace verdel::platform

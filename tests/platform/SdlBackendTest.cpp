@@ -286,6 +286,26 @@ TEST_F(SdlBackendTest, PicturesAreUploadedAgainAfterTheRendererLostItsTextures) 
     EXPECT_LE(Distance(At(frame, ScreenOf({-1.2f, 0, -0.75f})), {230, 26, 26}), 6);
 }
 
+TEST_F(SdlBackendTest, APictureTurnedUpsideDownIsDrawnFromTheAtlasCopy) {
+    // Not upright on the screen, the quad is drawn as triangles: its halves change sides.
+    engine.FindRoot("Quad")->SetLocalRotation(Quat::FromEuler(0, 0, 180));
+    backend->Present(engine);
+    const Texture frame = backend->Capture(engine);
+    EXPECT_LE(Distance(At(frame, ScreenOf({0.8f, 0, 0})), {0, 0, 220}), 10);
+    EXPECT_LE(Distance(At(frame, ScreenOf({1.6f, 0, 0})), {0, 200, 0}), 10);
+}
+
+TEST_F(SdlBackendTest, ASpriteThatNoWidgetHoldsAnyMoreIsLetGo) {
+    auto picture = std::make_shared<Texture>("promotion", 64, 64, PackRgba(200, 180, 20));
+    const std::weak_ptr<const Texture> watch = picture;
+    Image& image = *button->Owner().Get<Image>();
+    image.SetSprite(std::move(picture));
+    backend->Present(engine);
+    image.SetSprite(nullptr);
+    backend->Present(engine);  // a frame where only the button changed
+    EXPECT_TRUE(watch.expired()) << "the window keeps no picture that nothing shows";
+}
+
 TEST_F(SdlBackendTest, ObjectsAreToldWhenTheirRendererComesOnTheScreen) {
     VisibilityProbe& seen = box->Owner().Add<VisibilityProbe>();
     SceneObject& behind = engine.CreateObject("Behind the camera");

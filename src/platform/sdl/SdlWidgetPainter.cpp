@@ -391,7 +391,9 @@ void SdlWidgetPainter::Evict(std::uint64_t passes) {
         it = texts_.erase(it);
     }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (it->second.lastUsed + passes >= pass_) {
+        // A sprite only this cache still holds can never be drawn again (a promotion's picture let go when
+        // it hid): it goes at once, with its texture.
+        if (it->second.lastUsed + passes >= pass_ && it->second.keep.use_count() > 1) {
             ++it;
             continue;
         }

@@ -1,6 +1,7 @@
-// Everything the game draws and plays that is generated at start-up: the tile faces, the screen's and the
-// promotions' pictures and the sound effects, made once per process and shared, and the music, composed in
-// the background on first request.
+// Everything the game draws and plays that it generates: the tile faces, the screen's and the promotions'
+// pictures and the sound effects, made once per process at start-up and shared (the pictures that show only
+// now and then, such as the promotions' full-screen ones and the head pictures, when they show), and the
+// music, composed in the background on first request.
 #pragma once
 
 #include <future>

@@ -295,6 +295,16 @@ TEST_F(SdlBackendTest, APictureTurnedUpsideDownIsDrawnFromTheAtlasCopy) {
     EXPECT_LE(Distance(At(frame, ScreenOf({1.6f, 0, 0})), {0, 200, 0}), 10);
 }
 
+TEST_F(SdlBackendTest, APictureReplacedOnTheScreenIsLetGo) {
+    Material& look = engine.FindRoot("Quad")->Get<Renderer>()->GetMaterial();
+    const std::weak_ptr<const Texture> watch = look.MainTexture();
+    backend->Present(engine);
+    look.SetMainTexture(std::make_shared<Texture>("another", 8, 8, PackRgba(200, 180, 20)));
+    backend->Present(engine);
+    EXPECT_TRUE(watch.expired()) << "the window keeps no copy of a picture nothing draws";
+    EXPECT_LE(Distance(At(backend->Capture(engine), ScreenOf({1.2f, 0, 0})), {200, 180, 20}), 10);
+}
+
 TEST_F(SdlBackendTest, ASpriteThatNoWidgetHoldsAnyMoreIsLetGo) {
     auto picture = std::make_shared<Texture>("promotion", 64, 64, PackRgba(200, 180, 20));
     const std::weak_ptr<const Texture> watch = picture;

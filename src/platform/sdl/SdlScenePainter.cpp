@@ -411,6 +411,13 @@ void SdlScenePainter::KeepWantedCopies() {
         const auto it = copies_.find(KeyOf(face, corners[4 * f], size));
         if (it != copies_.end()) it->second.lastWanted = builds_;
     }
+    // A copy of a picture the atlas no longer holds (a head picture a new game replaced) cannot be drawn
+    // again before the atlas is rebuilt for it: it goes, and so the picture can.
+    std::erase_if(copies_, [&](const auto& entry) {
+        const bool drop = entry.second.lastWanted != builds_ && !mesher_.Atlas().Holds(*entry.second.keep);
+        if (drop && entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return drop;
+    });
     // The few copies wanted last besides, so a tile that goes back to how it looked (a highlight taken off)
     // finds its copy; the rest go.
     spare_.clear();

@@ -14,6 +14,7 @@
 #include "platform/StateHash.hpp"
 #include "platform/Text.hpp"
 #include "platform/TextLayout.hpp"
+#include "platform/sdl/SdlBackdropFill.hpp"
 #include "platform/sdl/SdlFontRasterizer.hpp"
 #include "platform/sdl/SdlRects.hpp"
 
@@ -220,51 +221,12 @@ void SdlWidgetPainter::FillRounded(const PixelRect& rect, float radius, SDL_Colo
 }
 
 void SdlWidgetPainter::FillRects(const std::vector<SDL_Rect>& rects, SDL_Color color) {
-    if (rects.empty()) return;
-    const auto fill = [&](const std::vector<SDL_Rect>& pieces, SDL_Color c, SDL_BlendMode mode) {
-        if (pieces.empty()) return;
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(pieces.size()));
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    };
-    if (color.a == 255 || !backdrop_) {
-        fill(rects, color, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!backdrop_) {
+        filler_.Fill(rects, color, nullptr, under_);
         return;
     }
-    // Where something lies under the fill: the bounds of all of it there.
-    SDL_Rect bounds = rects.front();
-    for (const SDL_Rect& r : rects) SDL_UnionRect(&bounds, &r, &bounds);
-    SDL_Rect under{0, 0, 0, 0};
-    for (const SDL_Rect& r : under_) {
-        SDL_Rect part;
-        if (!SDL_IntersectRect(&bounds, &r, &part)) continue;
-        if (SDL_RectEmpty(&under))
-            under = part;
-        else
-            SDL_UnionRect(&under, &part, &under);
-    }
-    // The colour the software renderer's blend gives over the background, to the bit.
-    const auto mul = [](unsigned a, unsigned b) { return static_cast<std::uint8_t>(a * b / 255); };
-    const unsigned keep = 255u - color.a;
-    const SDL_Color over{static_cast<std::uint8_t>(mul(keep, backdrop_->r) + mul(color.r, color.a)),
-                         static_cast<std::uint8_t>(mul(keep, backdrop_->g) + mul(color.g, color.a)),
-                         static_cast<std::uint8_t>(mul(keep, backdrop_->b) + mul(color.b, color.a)), 255};
-    if (SDL_RectEmpty(&under)) {
-        fill(rects, over, SDL_BLENDMODE_NONE);
-        return;
-    }
-    if (rects.size() > 1) {
-        fill(rects, color, SDL_BLENDMODE_BLEND);
-        return;
-    }
-    // One rectangle: blended over what lies under it, opaque around that.
-    pieces_.clear();
-    for (const SDL_Rect& band : RingAround(rects.front(), under))
-        if (band.w > 0 && band.h > 0) pieces_.push_back(band);
-    fill(pieces_, over, SDL_BLENDMODE_NONE);
-    pieces_.assign(1, under);
-    fill(pieces_, color, SDL_BLENDMODE_BLEND);
+    const SDL_Color background{backdrop_->r, backdrop_->g, backdrop_->b, 255};
+    filler_.Fill(rects, color, &background, under_);
 }
 
 void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect) {

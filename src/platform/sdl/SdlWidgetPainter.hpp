@@ -16,6 +16,7 @@
 
 #include "platform/FontRasterizer.hpp"
 #include "platform/Texture.hpp"
+#include "platform/sdl/SdlBackdropFill.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -38,7 +39,7 @@ public:
         std::vector<SDL_Rect> drawn;
     };
 
-    explicit SdlWidgetPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit SdlWidgetPainter(SDL_Renderer* renderer) : renderer_(renderer), filler_(renderer) {}
     ~SdlWidgetPainter();
     SdlWidgetPainter(const SdlWidgetPainter&) = delete;
     SdlWidgetPainter& operator=(const SdlWidgetPainter&) = delete;
@@ -61,7 +62,10 @@ public:
     // Forgets every texture (the renderer lost them).
     void DropTextures();
     // Draws with this renderer from now on (after DropTextures, while the last one was still there).
-    void UseRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    void UseRenderer(SDL_Renderer* renderer) {
+        renderer_ = renderer;
+        filler_.UseRenderer(renderer);
+    }
 
 private:
     struct Cached {
@@ -76,8 +80,7 @@ private:
     void DrawImage(const Image& image, const PixelRect& rect);
     void DrawText(const Text& text, const PixelRect& rect);
     void FillRounded(const PixelRect& rect, float radius, SDL_Color color);
-    // Fills the rectangles in one colour: unblended where it is opaque or where only the background lies
-    // under them (the rectangles must not overlap).
+    // Fills the rectangles (which must not overlap) in one colour over the backdrop and the widgets drawn.
     void FillRects(const std::vector<SDL_Rect>& rects, SDL_Color color);
     Cached* TextTexture(const std::string& text, int size, FontFace face);
     Cached* SpriteTexture(const TexturePtr& sprite);
@@ -95,9 +98,10 @@ private:
     std::map<TextKey, Cached> texts_;
     std::unordered_map<const Texture*, Cached> sprites_;
     std::uint64_t pass_ = 0;
-    const Backdrop* backdrop_ = nullptr;    // during Draw
-    std::vector<SDL_Rect> under_;           // during Draw: what lies under the next widget but the background
-    std::vector<SDL_Rect> spans_, pieces_;  // scratch of the fills
+    const Backdrop* backdrop_ = nullptr;  // during Draw
+    std::vector<SDL_Rect> under_;         // during Draw: what lies under the next widget but the background
+    std::vector<SDL_Rect> spans_;         // scratch of the fills
+    SdlBackdropFill filler_;
 };
 
 }  // namespace verdel::platform

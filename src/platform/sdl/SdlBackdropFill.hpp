@@ -1,0 +1,37 @@
+// Rectangle fills of one colour with SDL's renderer, for painters that know what lies under them. The
+// software renderer fills several times faster than it blends, so a see-through colour is drawn opaque, as
+// the colour its blend gives over the background, wherever nothing but the background lies under it, and
+// blended only over the bounds of what does.
+#pragma once
+
+#include <SDL_blendmode.h>
+#include <SDL_pixels.h>
+#include <SDL_rect.h>
+
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace verdel::platform {
+
+class SdlBackdropFill {
+public:
+    explicit SdlBackdropFill(SDL_Renderer* renderer) : renderer_(renderer) {}
+    void UseRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+
+    // Fills the rectangles (which must not overlap) in `color`. With a `background`, whatever is not inside
+    // one of `under` shows only that (opaque) colour. Leaves the renderer's draw blend mode at blending.
+    void Fill(const std::vector<SDL_Rect>& rects, SDL_Color color, const SDL_Color* background,
+              const std::vector<SDL_Rect>& under);
+    // The same for one rectangle.
+    void Fill(const SDL_Rect& rect, SDL_Color color, const SDL_Color* background,
+              const std::vector<SDL_Rect>& under);
+
+private:
+    void Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color, SDL_BlendMode mode);
+
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Rect> one_, pieces_;  // scratch
+};
+
+}  // namespace verdel::platform

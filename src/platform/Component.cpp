@@ -8,6 +8,16 @@ namespace verdel::platform {
 
 Engine& Component::GetEngine() const { return owner_->GetEngine(); }
 
+void Component::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    NoteSceneChanged();
+}
+
+void Component::NoteSceneChanged() {
+    if (owner_ && owner_->InScene()) ++GetEngine().sceneVersion_;
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && IsAlive() && owner_ && owner_->IsAlive() && owner_->ActiveInHierarchy();
 }

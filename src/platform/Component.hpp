@@ -26,7 +26,7 @@ public:
     // Enabled, on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool enabled);
 
     // The first component of kind T on this component's object.
     template <class T>
@@ -64,6 +64,9 @@ protected:
     virtual void OnFrame() { wantsFrame_ = false; }
     virtual void OnDestroyed() {}
     virtual void OnBecameVisible() {}
+    // Tells the engine that what the scene is made of changed (Engine::SceneVersion), for a component of an
+    // object in the scene.
+    void NoteSceneChanged();
     // Engine-side registration of services (colliders, cameras, audio sources) while in the scene.
     virtual void OnEnterScene() {}
     virtual void OnLeaveScene() {}

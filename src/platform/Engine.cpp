@@ -35,6 +35,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     SceneObject& created = *object;
     ++workDone_;
     ++hierarchyVersion_;
+    ++sceneVersion_;
     object->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(std::move(object));
     return created;
@@ -105,12 +106,14 @@ std::size_t Engine::IndexOf(const Component& component) {
 
 void Engine::EnterScene(SceneObject& object) {
     object.inScene_ = true;
+    ++sceneVersion_;
     for (std::size_t i = 0; i < object.components_.size(); ++i) Register(*object.components_[i]);
     for (std::size_t i = 0; i < object.children_.size(); ++i) EnterScene(*object.children_[i]);
 }
 
 void Engine::Register(Component& component) {
     component.inScene_ = true;
+    ++sceneVersion_;
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
     component.OnEnterScene();
@@ -230,6 +233,7 @@ void Engine::Kill(SceneObject& object) {
     }
     object.MarkDestroyed();
     ++workDone_;
+    ++sceneVersion_;
 }
 
 void Engine::DestroyNow(SceneObject& object) {

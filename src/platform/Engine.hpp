@@ -79,6 +79,10 @@ public:
     // Counts changes to any scene object's position, rotation, scale or parent; services that cache world
     // transforms (ray casts) compare it to know when to refresh.
     std::uint64_t TransformVersion() const { return transformVersion_; }
+    // Counts changes to what the scene is made of: objects made, destroyed, activated, deactivated or put
+    // under another parent; components added, enabled or disabled; renderers shown or hidden. Services that
+    // keep what they found by walking the scene (the mesher's bodies) walk it again only when it changed.
+    std::uint64_t SceneVersion() const { return sceneVersion_; }
     // The voices that play; AudioSource components play through it.
     AudioMixer& GetAudio() { return audio_; }
     // The cameras in the scene, in the order they entered it (cameras keep this list themselves).
@@ -178,6 +182,7 @@ private:
     Application application_;
     Screen screen_;
     std::uint64_t transformVersion_ = 0;
+    std::uint64_t sceneVersion_ = 0;
     Physics physics_{transformVersion_};
     AudioMixer audio_;
     WidgetInput widgetInput_;

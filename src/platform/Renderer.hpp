@@ -32,7 +32,7 @@ public:
     bool Visible() const { return settings_.visible; }
     bool OwnDepth() const { return settings_.ownDepth; }
     const Settings& GetSettings() const { return settings_; }
-    void SetVisible(bool visible) { settings_.visible = visible; }
+    void SetVisible(bool visible);
 
 protected:
     void OnEnterScene() override;

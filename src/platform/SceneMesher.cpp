@@ -107,7 +107,22 @@ WorldTransform TransformOf(const SceneObject& object) {
     return {object.WorldPosition(), object.WorldRotation(), object.WorldScale()};
 }
 
+// Whether the object's world transform changed after the engine's transform version `version`: its own
+// transform or parent, or an ancestor's, changed since.
+bool MovedSince(const SceneObject& object, std::uint64_t version) {
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        if (o->TransformStamp() > version) return true;
+    return false;
+}
+
+bool SameMatrix(const Mat4& a, const Mat4& b) { return std::equal(a.m, a.m + 16, b.m); }
+
+constexpr int kQuadCorners[6] = {0, 1, 2, 0, 2, 3};
+
 }  // namespace
+
+SceneMesher::SceneMesher() = default;
+SceneMesher::~SceneMesher() = default;
 
 std::uint64_t SceneMesher::Revision(Engine& engine) {
     StateHash hash;
@@ -133,7 +148,11 @@ std::uint64_t SceneMesher::Revision(Engine& engine) {
 
 int SceneMesher::BodyOf(const SceneObject& object) {
     auto [it, added] = bodyIndex_.try_emplace(&object, static_cast<int>(collected_.size()));
-    if (added) collected_.push_back({&object, 0, 0, {}, {}});
+    if (added) {
+        BodyInfo& body = collected_.emplace_back();
+        body.object = &object;
+        body.life = object.Life();
+    }
     return it->second;
 }
 
@@ -150,10 +169,75 @@ void SceneMesher::Collect(const SceneObject& object, int colliderBody) {
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i), colliderBody);
 }
 
-void SceneMesher::EnsureAtlas(const std::vector<int>& order, const Application& application) {
+void SceneMesher::Walk(Engine& engine) {
+    previous_.swap(collected_);
+    collected_.clear();
+    previousIndex_.swap(bodyIndex_);
+    bodyIndex_.clear();
+    for (std::size_t i = 0; i < engine.RootCount(); ++i) Collect(engine.Root(i), -1);
+    // A body keeps what was made of it while it is the same object with the same renderers, in order.
+    for (BodyInfo& body : collected_) {
+        const auto it = previousIndex_.find(body.object);
+        if (it == previousIndex_.end()) continue;
+        BodyInfo& before = previous_[static_cast<std::size_t>(it->second)];
+        if (before.life != body.life || before.boxes != body.boxes || before.quads != body.quads ||
+            before.inputs.size() != body.boxes.size() + body.quads.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < before.inputs.size() && same; ++i) {
+            const Renderer* renderer =
+                i < body.boxes.size() ? body.boxes[i] : body.quads[i - body.boxes.size()];
+            same = before.inputs[i].life == renderer->Life();
+        }
+        if (!same) continue;
+        body.inputs = std::move(before.inputs);
+        body.placed = before.placed;
+        body.firstFace = before.firstFace;
+        body.faceCount = before.faceCount;
+        body.mesh = before.mesh;
+        body.onScreen = before.onScreen;
+        body.drawn = std::move(before.drawn);
+    }
+    previous_.clear();
+    previousIndex_.clear();
+    walked_ = true;
+    walkedAt_ = engine.SceneVersion();
+}
+
+bool SceneMesher::InputsChanged(BodyInfo& body, bool moved, bool& pictures) const {
+    const std::size_t count = body.boxes.size() + body.quads.size();
+    bool changed = !body.placed || body.inputs.size() != count;
+    body.inputs.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool isQuad = i >= body.boxes.size();
+        const Renderer& renderer = isQuad ? *body.quads[i - body.boxes.size()] : *body.boxes[i];
+        RendererInput& input = body.inputs[i];
+        const Material& material = renderer.GetMaterial();
+        const Texture* texture = material.MainTexture().get();
+        const std::uint64_t textureRevision = texture ? texture->revision : 0;
+        if (input.texture != texture || input.textureRevision != textureRevision) {
+            input.texture = texture;
+            input.textureRevision = textureRevision;
+            pictures = pictures || isQuad;
+            changed = true;
+        }
+        if (input.material != material.Revision()) {
+            input.material = material.Revision();
+            changed = true;
+        }
+        if (input.life != renderer.Life()) {
+            input.life = renderer.Life();
+            changed = true;
+        }
+        if (!changed && moved) changed = MovedSince(renderer.Owner(), builtAt_);
+    }
+    return changed;
+}
+
+void SceneMesher::EnsureAtlas(const Application& application) {
     textures_.clear();
     bool complete = true;
-    for (int b : order)
+    for (int b : order_)
         for (const Renderer* quad : collected_[b].quads) {
             const TexturePtr& texture = quad->GetMaterial().MainTexture();
             if (!texture || std::find(textures_.begin(), textures_.end(), texture) != textures_.end())
@@ -163,7 +247,8 @@ void SceneMesher::EnsureAtlas(const std::vector<int>& order, const Application& 
         }
     // Pictures that stopped being drawn stay in the atlas until it is rebuilt for a new one.
     if (complete) return;
-    if (!atlas_.Rebuild(textures_, maxAtlasSize_)) {
+    atlasFull_ = !atlas_.Rebuild(textures_, maxAtlasSize_);
+    if (atlasFull_) {
         if (!toldAtlasFull_)
             application.Report("scene pictures do not fit one " + std::to_string(maxAtlasSize_) +
                                " texel texture; some draw untextured");
@@ -172,17 +257,27 @@ void SceneMesher::EnsureAtlas(const std::vector<int>& order, const Application& 
 }
 
 struct SceneMesher::Projection {
+    Mat4 view;
     Mat4 viewProjection;
-    float nearClip;
+    float nearClip, farClip;
     Vec3 eye;
     float width, height;
 
     Projection(const Camera& camera, const Screen& screen)
-        : viewProjection(camera.ProjectionMatrix() * camera.ViewMatrix()),
+        : view(camera.ViewMatrix()),
+          viewProjection(camera.ProjectionMatrix() * view),
           nearClip(camera.GetSettings().nearClip),
+          farClip(camera.GetSettings().farClip),
           eye(camera.Owner().WorldPosition()),
           width(static_cast<float>(screen.Width())),
           height(static_cast<float>(screen.Height())) {}
+
+    // The same view: every face comes out where it did.
+    friend bool operator==(const Projection& a, const Projection& b) {
+        return SameMatrix(a.view, b.view) && SameMatrix(a.viewProjection, b.viewProjection) &&
+               a.nearClip == b.nearClip && a.farClip == b.farClip && a.eye == b.eye && a.width == b.width &&
+               a.height == b.height;
+    }
 
     // Projects a world point; false when it lies on or behind the camera's plane.
     bool Project(Vec3 corner, Vec2& screen) const {
@@ -214,17 +309,137 @@ struct SceneMesher::Projection {
 };
 
 void SceneMesher::Build(Engine& engine) {
-    Clear();
     const Camera* camera = Camera::Main(engine);
     background_ = camera ? camera->Background() : Color{0, 0, 0, 1};
     background_.a = 1;
-    if (!camera) return;
-    for (std::size_t i = 0; i < engine.RootCount(); ++i) Collect(engine.Root(i), -1);
-    const std::vector<int> order = FarToNear(*camera);
-    EnsureAtlas(order, engine.GetApplication());
+    if (!camera) {
+        Clear();
+        return;
+    }
+    ClearHolesAcross();
+    const bool walked = !walked_ || engine.SceneVersion() != walkedAt_;
+    if (walked) Walk(engine);
     const Projection projection(*camera, engine.GetScreen());
-    for (int b : order) EmitBody(collected_[b], projection);
+    const bool viewChanged = !lastView_ || !(projection == *lastView_);
+    const bool moved = engine.TransformVersion() != builtAt_;
+    if (walked || moved || viewChanged) FarToNear(projection);
+    // The atlas is looked at again when a picture may have come or changed, or it lost its pictures.
+    bool pictures = walked || atlasFull_ || atlas_.HoldsNone();
+    for (int b : order_) {
+        BodyInfo& body = collected_[static_cast<std::size_t>(b)];
+        if (!body.placed && !body.quads.empty()) pictures = true;
+        body.remake = InputsChanged(body, moved, pictures) || viewChanged;
+    }
+    if (pictures) EnsureAtlas(engine.GetApplication());
+    if (atlas_.Revision() != atlasAt_)
+        for (int b : order_) collected_[static_cast<std::size_t>(b)].remake = true;
+    const std::size_t keptFaces = faces_.size();
+    for (int b : order_) {
+        BodyInfo& body = collected_[static_cast<std::size_t>(b)];
+        if (body.remake) EmitBody(body, projection);
+    }
+    Place(keptFaces);
+    for (BodyInfo& body : collected_)
+        if (!body.inView) body.placed = false;
+    GatherDrawn(walked);
     MarkHolesAcross(projection.width, projection.height);
+    builtAt_ = engine.TransformVersion();
+    if (lastView_)
+        *lastView_ = projection;
+    else
+        lastView_ = std::make_unique<Projection>(projection);
+    atlasAt_ = atlas_.Revision();
+}
+
+void SceneMesher::Place(std::size_t keptFaces) {
+    if (PlaceInPlace(keptFaces)) return;
+    spareVertices_.clear();
+    spareIndices_.clear();
+    spareFaces_.clear();
+    bodies_.clear();
+    for (int b : order_) {
+        BodyInfo& body = collected_[static_cast<std::size_t>(b)];
+        const std::size_t from = body.remake ? body.madeFirst : body.firstFace;
+        const std::size_t count = body.remake ? body.madeCount : body.faceCount;
+        const std::size_t first = spareFaces_.size();
+        const auto faces = faces_.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto corners = vertices_.begin() + static_cast<std::ptrdiff_t>(4 * from);
+        spareVertices_.insert(spareVertices_.end(), corners,
+                              corners + static_cast<std::ptrdiff_t>(4 * count));
+        spareFaces_.insert(spareFaces_.end(), std::make_move_iterator(faces),
+                           std::make_move_iterator(faces + static_cast<std::ptrdiff_t>(count)));
+        for (std::size_t f = first; f < first + count; ++f)
+            for (int i : kQuadCorners) spareIndices_.push_back(static_cast<int>(4 * f) + i);
+        body.placed = true;
+        body.firstFace = first;
+        body.faceCount = count;
+        if (count == 0) continue;
+        MeshBody& mesh = bodies_.emplace_back(body.mesh);
+        mesh.firstIndex = 6 * first;
+        mesh.indexCount = 6 * count;
+        mesh.firstFace = first;
+        mesh.faceCount = count;
+    }
+    vertices_.swap(spareVertices_);
+    indices_.swap(spareIndices_);
+    faces_.swap(spareFaces_);
+}
+
+bool SceneMesher::PlaceInPlace(std::size_t keptFaces) {
+    // Every body with faces where its faces were, as many of them: the same bodies in the same order.
+    std::size_t at = 0;
+    for (int b : order_) {
+        const BodyInfo& body = collected_[static_cast<std::size_t>(b)];
+        const std::size_t count = body.remake ? body.madeCount : body.faceCount;
+        if (count == 0) continue;
+        if (!body.placed || body.firstFace != at || body.faceCount != count) return false;
+        at += count;
+    }
+    if (at != keptFaces) return false;
+    std::size_t slot = 0;
+    for (int b : order_) {
+        BodyInfo& body = collected_[static_cast<std::size_t>(b)];
+        const std::size_t count = body.remake ? body.madeCount : body.faceCount;
+        body.placed = true;
+        if (count == 0) {
+            body.faceCount = 0;
+            continue;
+        }
+        if (body.remake) {
+            const auto corners = vertices_.begin() + static_cast<std::ptrdiff_t>(4 * body.madeFirst);
+            std::copy(corners, corners + static_cast<std::ptrdiff_t>(4 * count),
+                      vertices_.begin() + static_cast<std::ptrdiff_t>(4 * body.firstFace));
+            const auto faces = faces_.begin() + static_cast<std::ptrdiff_t>(body.madeFirst);
+            std::move(faces, faces + static_cast<std::ptrdiff_t>(count),
+                      faces_.begin() + static_cast<std::ptrdiff_t>(body.firstFace));
+            bodies_[slot].hash = body.mesh.hash;
+            bodies_[slot].bounds = body.mesh.bounds;
+        }
+        ++slot;
+    }
+    vertices_.resize(4 * keptFaces);
+    indices_.resize(6 * keptFaces);
+    faces_.resize(keptFaces);
+    return true;
+}
+
+void SceneMesher::GatherDrawn(bool walked) {
+    lastDrawn_.swap(drawn_);
+    drawn_.clear();
+    for (int b : order_) {
+        const BodyInfo& body = collected_[static_cast<std::size_t>(b)];
+        if (body.faceCount > 0 && body.onScreen)
+            drawn_.insert(drawn_.end(), body.drawn.begin(), body.drawn.end());
+    }
+    if (walked || drawn_ != lastDrawn_) ++drawnRevision_;
+}
+
+void SceneMesher::ClearHolesAcross() {
+    for (std::uint32_t f : holedAcross_) {
+        faces_[f].hasHole = false;
+        faces_[f].hole = {};
+    }
+    holedAcross_.clear();
 }
 
 void SceneMesher::MarkHolesAcross(float width, float height) {
@@ -270,6 +485,7 @@ void SceneMesher::MarkHolesAcross(float width, float height) {
             if (right <= left || bottom <= top) continue;
             const PixelRect overlap{left, top, right - left, bottom - top};
             if (!face.hasHole || overlap.width * overlap.height > face.hole.width * face.hole.height) {
+                if (!face.hasHole) holedAcross_.push_back(static_cast<std::uint32_t>(f));
                 face.hasHole = true;
                 face.hole = overlap;
             }
@@ -282,39 +498,46 @@ void SceneMesher::Clear() {
     indices_.clear();
     bodies_.clear();
     faces_.clear();
+    holedAcross_.clear();
+    if (!drawn_.empty()) ++drawnRevision_;
     drawn_.clear();
     collected_.clear();
     bodyIndex_.clear();
+    order_.clear();
+    walked_ = false;
+    lastView_.reset();
 }
 
-std::vector<int> SceneMesher::FarToNear(const Camera& camera) {
-    const Mat4 view = camera.ViewMatrix();
-    const float nearClip = camera.GetSettings().nearClip;
-    const float farClip = camera.GetSettings().farClip;
-    std::vector<int> order;
+void SceneMesher::FarToNear(const Projection& projection) {
+    order_.clear();
     for (int b = 0; b < static_cast<int>(collected_.size()); ++b) {
-        BodyInfo& body = collected_[b];
-        const Vec3 pivot = view.TransformPoint(body.object->WorldPosition());
-        if (pivot.z < nearClip || pivot.z > farClip) continue;  // behind the near plane, or too far
+        BodyInfo& body = collected_[static_cast<std::size_t>(b)];
+        const Vec3 pivot = projection.view.TransformPoint(body.object->WorldPosition());
+        // Behind the near plane, or too far.
+        body.inView = !(pivot.z < projection.nearClip || pivot.z > projection.farClip);
+        if (!body.inView) continue;
         body.depth = std::round(pivot.z * 100.0f) / 100.0f;
         body.lateral = std::fabs(pivot.x) + std::fabs(pivot.y);
-        order.push_back(b);
+        order_.push_back(b);
     }
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        const BodyInfo& x = collected_[a];
-        const BodyInfo& y = collected_[b];
+    std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) {
+        const BodyInfo& x = collected_[static_cast<std::size_t>(a)];
+        const BodyInfo& y = collected_[static_cast<std::size_t>(b)];
         if (x.depth != y.depth) return x.depth > y.depth;
         return x.lateral > y.lateral;
     });
-    return order;
 }
 
-void SceneMesher::EmitBody(const BodyInfo& body, const Projection& projection) {
+void SceneMesher::EmitBody(BodyInfo& body, const Projection& projection) {
     bodyDrawn_.clear();
-    const std::size_t firstIndex = indices_.size(), firstVertex = vertices_.size();
+    const std::size_t firstFace = faces_.size();
     EmitBoxes(body, projection);
     EmitQuads(body, projection);
-    if (indices_.size() != firstIndex) FinishBody(body, firstIndex, firstVertex, projection);
+    body.madeFirst = firstFace;
+    body.madeCount = faces_.size() - firstFace;
+    body.drawn.assign(bodyDrawn_.begin(), bodyDrawn_.end());
+    body.onScreen = false;
+    if (body.madeCount > 0) FinishBody(body, firstFace, projection);
 }
 
 void SceneMesher::EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color color,
@@ -323,7 +546,7 @@ void SceneMesher::EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color c
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({screen[i], ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                              ColorByte(color.a), uv[i]});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+    for (int i : kQuadCorners) indices_.push_back(first + i);
     MeshFace& face = faces_.emplace_back();
     if (picture) face.picture = *picture;  // turned or not: a backend may draw a turned one from its own copy
     bool rightWayUp = false;
@@ -463,10 +686,10 @@ void SceneMesher::MarkCovered(std::size_t firstFace) {
     }
 }
 
-void SceneMesher::FinishBody(const BodyInfo& body, std::size_t firstIndex, std::size_t firstVertex,
-                             const Projection& projection) {
-    MarkCovered(firstIndex / 6);
+void SceneMesher::FinishBody(BodyInfo& body, std::size_t firstFace, const Projection& projection) {
+    MarkCovered(firstFace);
     StateHash hash;
+    const std::size_t firstVertex = 4 * firstFace;
     float minX = vertices_[firstVertex].position.x, maxX = minX;
     float minY = vertices_[firstVertex].position.y, maxY = minY;
     for (std::size_t v = firstVertex; v < vertices_.size(); ++v) {
@@ -479,15 +702,10 @@ void SceneMesher::FinishBody(const BodyInfo& body, std::size_t firstIndex, std::
         minY = std::min(minY, vertex.position.y);
         maxY = std::max(maxY, vertex.position.y);
     }
-    bodies_.push_back({.object = body.object,
-                       .hash = hash.Add(atlas_.Revision()).Value(),
-                       .bounds = {minX, minY, maxX - minX, maxY - minY},
-                       .firstIndex = firstIndex,
-                       .indexCount = indices_.size() - firstIndex,
-                       .firstFace = firstIndex / 6,
-                       .faceCount = (indices_.size() - firstIndex) / 6});
-    if (projection.OnScreen(minX, minY, maxX, maxY))
-        drawn_.insert(drawn_.end(), bodyDrawn_.begin(), bodyDrawn_.end());
+    body.mesh = {.object = body.object,
+                 .hash = hash.Add(atlas_.Revision()).Value(),
+                 .bounds = {minX, minY, maxX - minX, maxY - minY}};
+    body.onScreen = projection.OnScreen(minX, minY, maxX, maxY);
 }
 
 }  // namespace verdel::platform

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace verdel::platform {
 class Application;
 class Camera;
 class Engine;
+struct LifeFlag;
 class Renderer;
 class SceneObject;
 
@@ -35,6 +37,7 @@ struct MeshVertex {
     Vec2 position;
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     Vec2 uv;
+    friend bool operator==(const MeshVertex&, const MeshVertex&) = default;
 };
 
 // One face as emitted: its corners are vertices [4 * i, 4 * i + 4) and its two triangles indices
@@ -62,6 +65,7 @@ struct MeshFace {
     // all of it: the picture may be drawn opaque, made over this colour, and the face under it as a ring.
     bool onBackdrop = false;
     std::uint8_t backdrop[3] = {0, 0, 0};
+    friend bool operator==(const MeshFace&, const MeshFace&) = default;
 };
 
 // The triangles of one body, for backends that redraw only what changed: `hash` covers its vertices.
@@ -71,6 +75,7 @@ struct MeshBody {
     PixelRect bounds;  // of its triangles on the screen
     std::size_t firstIndex = 0, indexCount = 0;
     std::size_t firstFace = 0, faceCount = 0;
+    friend bool operator==(const MeshBody&, const MeshBody&) = default;
 };
 
 class SceneMesher {
@@ -80,12 +85,20 @@ public:
     static constexpr Vec3 kTowardsLight{-0.45f, 0.55f, -1.0f};
     static constexpr float kAmbient = 0.42f;
 
+    SceneMesher();
+    ~SceneMesher();
+    SceneMesher(const SceneMesher&) = delete;
+    SceneMesher& operator=(const SceneMesher&) = delete;
+
     // Changes whenever something that affects the scene's image changes: renderers (materials, their
     // textures, visibility), objects (activation, transforms, creation and destruction), the main camera's
     // settings and the screen size. Equal scenes give equal numbers. Walks the scene without allocating.
     static std::uint64_t Revision(Engine& engine);
 
-    // Builds the triangles of the current scene; the atlas is rebuilt when the set of textures changed.
+    // Builds the triangles of the current scene; the atlas is rebuilt when the set of textures changed. Only
+    // the bodies whose renderers, materials, pictures or transforms changed since the last build are made
+    // again (all of them when the view, the screen size or the atlas changed); the result is the same, to
+    // the bit, as building every body afresh.
     void Build(Engine& engine);
 
     const std::vector<MeshVertex>& Vertices() const { return vertices_; }
@@ -95,6 +108,9 @@ public:
     const std::vector<MeshFace>& Faces() const { return faces_; }
     // The renderers whose triangles were emitted and lie at least partly on the screen.
     const std::vector<const Renderer*>& DrawnRenderers() const { return drawn_; }
+    // Changes whenever a build gives another list of drawn renderers (or may have: after the scene's objects
+    // changed, a renderer can be a new one at an old one's address).
+    std::uint64_t DrawnRevision() const { return drawnRevision_; }
     // The main camera's background colour (opaque black without a main camera).
     Color Background() const { return background_; }
     const TextureAtlas& Atlas() const { return atlas_; }
@@ -103,22 +119,49 @@ public:
     void SetMaxAtlasSize(int texels) { maxAtlasSize_ = texels; }
 
 private:
+    // What a renderer's faces were made from, besides its transform and the view.
+    struct RendererInput {
+        std::shared_ptr<LifeFlag> life;  // held, so that a renderer made later at its address is another
+        std::uint64_t material = 0;      // the material's revision
+        const Texture* texture = nullptr;
+        std::uint64_t textureRevision = 0;
+    };
     struct BodyInfo {
         const SceneObject* object;
-        float depth;
-        float lateral;
+        std::shared_ptr<LifeFlag> life;  // the object's
+        float depth = 0;
+        float lateral = 0;
+        bool inView = false;  // its pivot lies between the near and far planes
         std::vector<const Renderer*> boxes, quads;
+        // What is kept of it between builds: its renderers' inputs (boxes, then quads) as last made, and
+        // where its faces lie in the last build's arrays (`placed`).
+        std::vector<RendererInput> inputs;
+        bool placed = false;
+        std::size_t firstFace = 0, faceCount = 0;
+        // Made again in this build: its faces at [madeFirst, madeFirst + madeCount) after the kept ones.
+        bool remake = true;
+        std::size_t madeFirst = 0, madeCount = 0;
+        MeshBody mesh;  // its hash and bounds (the ranges are set where it is placed)
+        bool onScreen = false;
+        std::vector<const Renderer*> drawn;  // its renderers that emitted triangles
     };
     // The main camera's view for one build: world points to screen pixels, and which faces it sees.
     struct Projection;
 
     void Clear();
+    // Walks the scene for its bodies and their renderers, keeping what was made of the bodies that are the
+    // same as before (the same object with the same renderers).
+    void Walk(Engine& engine);
     void Collect(const SceneObject& object, int colliderBody);
     int BodyOf(const SceneObject& object);
-    // The bodies in front of the camera, in drawing order (far to near, outer to inner).
-    std::vector<int> FarToNear(const Camera& camera);
-    void EnsureAtlas(const std::vector<int>& order, const Application& application);
-    void EmitBody(const BodyInfo& body, const Projection& projection);
+    // Puts the bodies in front of the camera in drawing order (far to near, outer to inner) in `order_`.
+    void FarToNear(const Projection& projection);
+    // Whether what the body is made from changed since it was last made (its transforms only looked at when
+    // something in the scene moved); brings its inputs up to date. `pictures` is set when a picture changed.
+    bool InputsChanged(BodyInfo& body, bool moved, bool& pictures) const;
+    void EnsureAtlas(const Application& application);
+    // Makes the body's faces after every face there is.
+    void EmitBody(BodyInfo& body, const Projection& projection);
     void EmitBoxes(const BodyInfo& body, const Projection& projection);
     void EmitQuads(const BodyInfo& body, const Projection& projection);
     // With `picture`, the face shows it the right way up when it comes out upright.
@@ -128,24 +171,47 @@ private:
     void MarkCovered(std::size_t firstFace);
     // Gives see-through upright faces a hole where a later opaque upright face of any body covers them.
     void MarkHolesAcross(float width, float height);
-    // Records the body whose triangles start at these indices: its hash, its bounds, whether it is drawn.
-    void FinishBody(const BodyInfo& body, std::size_t firstIndex, std::size_t firstVertex,
-                    const Projection& projection);
+    // Takes back the holes MarkHolesAcross gave, which depend on every body, so kept faces are as made.
+    void ClearHolesAcross();
+    // Works out the body's hash, its bounds and whether it is drawn, from its faces made from `firstFace`.
+    void FinishBody(BodyInfo& body, std::size_t firstFace, const Projection& projection);
+    // Lays the bodies out in drawing order: the kept faces of the last build, `keptFaces` of them, and the
+    // ones made again after them. Where every body keeps its place, only the remade ones are copied.
+    void Place(std::size_t keptFaces);
+    bool PlaceInPlace(std::size_t keptFaces);
+    void GatherDrawn(bool walked);
 
     TextureAtlas atlas_;
     int maxAtlasSize_ = 4096;
     bool toldAtlasFull_ = false;  // said once that the pictures do not fit
+    bool atlasFull_ = false;      // the last rebuild left pictures out, so every build tries again
     std::vector<const Renderer*> drawn_;
+    std::vector<const Renderer*> lastDrawn_;  // scratch: the list before this build's
+    std::uint64_t drawnRevision_ = 0;
     std::vector<const Renderer*> bodyDrawn_;  // scratch: one body's drawn renderers
     std::vector<MeshVertex> vertices_;
     std::vector<int> indices_;
     std::vector<MeshBody> bodies_;
     std::vector<MeshFace> faces_;
+    // The arrays the bodies are laid out into when their places change (swapped with the ones above).
+    std::vector<MeshVertex> spareVertices_;
+    std::vector<int> spareIndices_;
+    std::vector<MeshFace> spareFaces_;
+    std::vector<std::uint32_t> holedAcross_;         // the faces MarkHolesAcross gave a hole
     std::vector<std::vector<std::uint32_t>> cells_;  // scratch of MarkHolesAcross
     Color background_{0, 0, 0, 1};
     std::vector<BodyInfo> collected_;
+    std::vector<BodyInfo> previous_;  // scratch of Walk: the bodies before it
+    std::vector<int> order_;          // the bodies in view, in drawing order
     std::unordered_map<const SceneObject*, int> bodyIndex_;
+    std::unordered_map<const SceneObject*, int> previousIndex_;  // scratch of Walk
     std::vector<TexturePtr> textures_;
+    // What the last build was made with: the scene's and the transforms' versions, and the view.
+    bool walked_ = false;
+    std::uint64_t walkedAt_ = 0;
+    std::uint64_t builtAt_ = 0;
+    std::unique_ptr<Projection> lastView_;
+    std::uint64_t atlasAt_ = 0;
 };
 
 }  // namespace verdel::platform

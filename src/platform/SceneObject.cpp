@@ -27,6 +27,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     std::unique_ptr<SceneObject> self = engine_->Detach(*this);
     TransformChanged();
     ++engine_->hierarchyVersion_;
+    ++engine_->sceneVersion_;
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(self));
@@ -82,7 +83,10 @@ void SceneObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     activeSelf_ = active;
     ++engine_->hierarchyVersion_;
-    if (inScene_) ++engine_->workDone_;
+    if (inScene_) {
+        ++engine_->workDone_;
+        ++engine_->sceneVersion_;
+    }
     if (active && inScene_ && ActiveInHierarchy()) engine_->Activated(*this);
 }
 

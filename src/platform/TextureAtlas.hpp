@@ -51,6 +51,8 @@ public:
     // on); a backend that loses its texture calls Forget, and the next Rebuild makes the pixels again.
     void ReleasePixels() { std::vector<std::uint32_t>().swap(pixels_.pixels); }
     void Forget() { entries_.clear(); }
+    // Whether it holds no picture (none was asked for, or it forgot them).
+    bool HoldsNone() const { return entries_.empty(); }
     // Changes with every rebuild, so a backend knows when to upload the pixels again.
     std::uint64_t Revision() const { return pixels_.revision; }
 

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/BoxCollider.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Random.hpp"
 #include "platform/Renderer.hpp"
 
 namespace verdel::platform {
@@ -49,6 +53,19 @@ protected:
         face.Add<Renderer>(
             Renderer::Settings{.shape = MeshShape::Quad, .size = {0.8f, 0.8f, 0}, .material = material});
         return tile;
+    }
+    // The see-through shadow a tile casts on the layer below, drawn at its own depth.
+    SceneObject& Shadow(SceneObject& tile) {
+        SceneObject& shadow = tile.CreateChild("Shadow");
+        shadow.SetLocalPosition({0.2f, -0.2f, 0.49f});
+        Material material("Shadow");
+        material.WithColor("_Color", {0, 0, 0, 0.4f});
+        shadow.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
+                                                .size = {1, 1, 0},
+                                                .material = material,
+                                                .visible = true,
+                                                .ownDepth = true});
+        return shadow;
     }
     const SceneMesher& Build() {
         mesher.Build(engine);
@@ -110,15 +127,7 @@ TEST_F(SceneMesherTest, TilesDrawFarToNearThenOuterBeforeInner) {
 TEST_F(SceneMesherTest, ARendererWithItsOwnDepthDrawsBetweenTheLayersNotWithItsBody) {
     SceneObject& lower = Tile("Lower", {0.3f, 0, 0});
     SceneObject& upper = Tile("Upper", {0, 0, -1});
-    SceneObject& shadow = upper.CreateChild("Shadow");
-    shadow.SetLocalPosition({0.2f, -0.2f, 0.49f});
-    Material material("Shadow");
-    material.WithColor("_Color", {0, 0, 0, 0.4f});
-    shadow.Add<Renderer>(Renderer::Settings{.shape = MeshShape::Quad,
-                                            .size = {1, 1, 0},
-                                            .material = material,
-                                            .visible = true,
-                                            .ownDepth = true});
+    SceneObject& shadow = Shadow(upper);
     Build();
     ASSERT_EQ(mesher.Bodies().size(), 3u);
     EXPECT_EQ(mesher.Bodies()[0].object, &lower);
@@ -309,6 +318,226 @@ TEST_F(SceneMesherTest, FacesParallelToTheScreenAreRectanglesSidesAreStripsAndHi
     EXPECT_FALSE(ringed[0].covered);
     ASSERT_TRUE(ringed[0].hasHole);
     EXPECT_EQ(ringed[0].hole, ringed[4].rect);
+}
+
+// The index of the first element in which two lists differ (their shorter length when one is a start of
+// the other), or -1 when they are the same.
+template <class T>
+long FirstDifference(const std::vector<T>& a, const std::vector<T>& b) {
+    const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return x == a.end() && y == b.end() ? -1 : static_cast<long>(x - a.begin());
+}
+
+// A board as the game lays one: tiles under a parent in two layers, each a box with a picture on its face;
+// the upper tiles cast see-through shadows of their own depth on the layer below.
+class KeptBodiesTest : public SceneMesherTest {
+public:
+    using SceneMesherTest::camera;
+    using SceneMesherTest::engine;
+    using SceneMesherTest::mesher;
+
+    KeptBodiesTest() {
+        board = &engine.CreateObject("Board");
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column)
+                Lay({(static_cast<float>(column) - 1.5f) * 1.1f, (static_cast<float>(row) - 1) * 1.1f, 0});
+        Lay({-0.55f, 0.55f, -1});
+        Lay({0.55f, -0.55f, -1});
+    }
+    SceneObject& Lay(Vec3 position) {
+        SceneObject& tile = Tile("Tile", position);
+        tile.SetParent(board, false);
+        Renderer& face = *tile.Find("Face")->Get<Renderer>();
+        face.GetMaterial().SetMainTexture(tiles.size() % 3 == 0 ? blue : red);
+        if (position.z < 0) Shadow(tile);
+        tiles.push_back(&tile);
+        return tile;
+    }
+    SceneObject& Pick(int pick) { return *tiles[static_cast<std::size_t>(pick) % tiles.size()]; }
+    Renderer& BoxOf(SceneObject& tile) { return *tile.Find("Base")->Get<Renderer>(); }
+    Renderer& FaceOf(SceneObject& tile) { return *tile.Find("Face")->Get<Renderer>(); }
+    void SetFaceAlpha(int pick, float alpha) {
+        FaceOf(Pick(pick)).GetMaterial().SetColor("_Color", {1, 1, 1, alpha});
+    }
+
+    // Builds with the kept mesher, and afresh with a new one that starts from the same atlas, and tells
+    // where the two differ.
+    void ExpectTheSameAsAFreshBuild(const std::string& what) {
+        SCOPED_TRACE(what);
+        SceneMesher fresh;
+        fresh.Atlas() = mesher.Atlas();
+        mesher.Build(engine);
+        fresh.Build(engine);
+        EXPECT_EQ(FirstDifference(mesher.Vertices(), fresh.Vertices()), -1);
+        EXPECT_EQ(FirstDifference(mesher.Indices(), fresh.Indices()), -1);
+        EXPECT_EQ(FirstDifference(mesher.Faces(), fresh.Faces()), -1);
+        EXPECT_EQ(FirstDifference(mesher.Bodies(), fresh.Bodies()), -1);
+        EXPECT_EQ(FirstDifference(mesher.DrawnRenderers(), fresh.DrawnRenderers()), -1);
+        EXPECT_EQ(mesher.Atlas().Revision(), fresh.Atlas().Revision());
+        EXPECT_EQ(mesher.Background(), fresh.Background());
+    }
+
+    SceneObject* board = nullptr;
+    std::vector<SceneObject*> tiles;
+    std::shared_ptr<Texture> red = std::make_shared<Texture>("red", 32, 32, PackRgba(255, 0, 0));
+    std::shared_ptr<Texture> blue = std::make_shared<Texture>("blue", 16, 16, PackRgba(0, 0, 255));
+};
+
+// Each change of the scene, applied to the tile `pick` chooses.
+struct SceneChange {
+    const char* what;
+    std::function<void(KeptBodiesTest&, int pick)> apply;
+};
+
+const std::vector<SceneChange>& SceneChanges() {
+    static const std::vector<SceneChange> changes = {
+        {"nothing", [](KeptBodiesTest&, int) {}},
+        {"a colour",
+         [](KeptBodiesTest& t, int pick) {
+             t.BoxOf(t.Pick(pick)).GetMaterial().SetColor("_Color", {0.9f, 0.8f, 0.1f, 1});
+         }},
+        {"an emission",
+         [](KeptBodiesTest& t, int pick) {
+             Material& material = t.BoxOf(t.Pick(pick)).GetMaterial();
+             material.WithColor("_EmissionColor", {0.2f, 0.2f, 0, 1});
+             material.EnableKeyword("_EMISSION");
+         }},
+        {"an emission off",
+         [](KeptBodiesTest& t, int pick) {
+             t.BoxOf(t.Pick(pick)).GetMaterial().DisableKeyword("_EMISSION");
+         }},
+        {"a see-through face", [](KeptBodiesTest& t, int pick) { t.SetFaceAlpha(pick, 0.5f); }},
+        {"a face with no alpha at all", [](KeptBodiesTest& t, int pick) { t.SetFaceAlpha(pick, 0); }},
+        {"a face opaque again", [](KeptBodiesTest& t, int pick) { t.SetFaceAlpha(pick, 1); }},
+        {"another picture",
+         [](KeptBodiesTest& t, int pick) {
+             Material& material = t.FaceOf(t.Pick(pick)).GetMaterial();
+             material.SetMainTexture(material.MainTexture() == t.red ? t.blue : t.red);
+         }},
+        {"a new picture",
+         [](KeptBodiesTest& t, int pick) {
+             t.FaceOf(t.Pick(pick))
+                 .GetMaterial()
+                 .SetMainTexture(std::make_shared<Texture>("green", 8, 8, PackRgba(0, 255, 0)));
+         }},
+        {"a picture's pixels", [](KeptBodiesTest& t, int) { ++t.red->revision; }},
+        {"a moved tile",
+         [](KeptBodiesTest& t, int pick) {
+             SceneObject& tile = t.Pick(pick);
+             tile.SetLocalPosition(tile.LocalPosition() + Vec3{0.3f, -0.2f, 0});
+         }},
+        {"a tile onto the other layer",
+         [](KeptBodiesTest& t, int pick) {
+             SceneObject& tile = t.Pick(pick);
+             const Vec3 p = tile.LocalPosition();
+             tile.SetLocalPosition({p.x, p.y, p.z < 0 ? 0.0f : -1.0f});
+         }},
+        {"a turned tile",
+         [](KeptBodiesTest& t, int pick) { t.Pick(pick).SetLocalRotation(Quat::FromEuler(0, 0, 15)); }},
+        {"a tile made",
+         [](KeptBodiesTest& t, int pick) {
+             t.Lay({0.2f * static_cast<float>(pick % 5), 2.4f, -1});
+         }},
+        {"a tile destroyed",
+         [](KeptBodiesTest& t, int pick) {
+             if (t.tiles.size() < 4) return;
+             SceneObject& tile = t.Pick(pick);
+             std::erase(t.tiles, &tile);
+             t.engine.DestroyNow(tile);
+         }},
+        {"the parent moved",
+         [](KeptBodiesTest& t, int) {
+             t.board->SetLocalPosition({0.4f, 0.1f, 0});
+         }},
+        {"the parent back", [](KeptBodiesTest& t, int) { t.board->SetLocalPosition({}); }},
+        {"the camera moved",
+         [](KeptBodiesTest& t, int pick) {
+             t.camera->Owner().SetLocalPosition({0.1f * static_cast<float>(pick % 3), 0, -20});
+         }},
+        {"the field of view",
+         [](KeptBodiesTest& t, int pick) { t.camera->SetFieldOfView(pick % 2 ? 28.0f : 30.0f); }},
+        {"the table's colour",
+         [](KeptBodiesTest& t, int) {
+             t.camera->SetBackground({0.3f, 0.2f, 0.1f, 1});
+         }},
+        {"a resize",
+         [](KeptBodiesTest& t, int) {
+             Screen& screen = t.engine.GetScreen();
+             screen.SetSize(screen.Width() == 540 ? 600 : 540, 960);
+         }},
+        {"a tile deactivated", [](KeptBodiesTest& t, int pick) { t.Pick(pick).SetActive(false); }},
+        {"a tile activated",
+         [](KeptBodiesTest& t, int) {
+             for (SceneObject* tile : t.tiles) tile->SetActive(true);
+         }},
+        {"a face hidden", [](KeptBodiesTest& t, int pick) { t.FaceOf(t.Pick(pick)).SetVisible(false); }},
+        {"a face shown",
+         [](KeptBodiesTest& t, int) {
+             for (SceneObject* tile : t.tiles) t.FaceOf(*tile).SetVisible(true);
+         }},
+        {"a box disabled", [](KeptBodiesTest& t, int pick) { t.BoxOf(t.Pick(pick)).SetEnabled(false); }},
+        {"a box enabled",
+         [](KeptBodiesTest& t, int) {
+             for (SceneObject* tile : t.tiles) t.BoxOf(*tile).SetEnabled(true);
+         }},
+        {"a face with a collider of its own",
+         [](KeptBodiesTest& t, int pick) {
+             SceneObject& face = *t.Pick(pick).Find("Face");
+             if (!face.Get<BoxCollider>()) face.Add<BoxCollider>();
+         }},
+        {"a tile behind the camera",
+         [](KeptBodiesTest& t, int pick) {
+             SceneObject& tile = t.Pick(pick);
+             tile.SetLocalPosition(tile.LocalPosition() + Vec3{0, 0, -30});
+         }},
+        {"every tile in front",
+         [](KeptBodiesTest& t, int) {
+             for (SceneObject* tile : t.tiles) {
+                 const Vec3 p = tile->LocalPosition();
+                 if (p.z < -5) tile->SetLocalPosition(p + Vec3{0, 0, 30});
+             }
+         }},
+        {"the atlas forgotten", [](KeptBodiesTest& t, int) { t.mesher.Atlas().Forget(); }},
+    };
+    return changes;
+}
+
+TEST_F(KeptBodiesTest, EachChangeBuildsWhatAFreshMesherBuilds) {
+    ExpectTheSameAsAFreshBuild("the first build");
+    int pick = 0;
+    for (const SceneChange& change : SceneChanges()) {
+        change.apply(*this, pick++);
+        ExpectTheSameAsAFreshBuild(change.what);
+    }
+}
+
+TEST_F(KeptBodiesTest, ASeededRunOfChangesBuildsWhatAFreshMesherBuilds) {
+    Random random(7);
+    const std::vector<SceneChange>& changes = SceneChanges();
+    ExpectTheSameAsAFreshBuild("the first build");
+    for (int step = 0; step < 300 && !HasFailure(); ++step) {
+        const SceneChange& change =
+            changes[static_cast<std::size_t>(random.Range(0, static_cast<int>(changes.size())))];
+        change.apply(*this, random.Range(0, 100));
+        ExpectTheSameAsAFreshBuild("step " + std::to_string(step) + ": " + change.what);
+    }
+}
+
+// A painter tells the objects whose renderers came on the screen; it looks again only when the list of
+// drawn renderers may have changed.
+TEST_F(KeptBodiesTest, TheDrawnRevisionChangesOnlyWithTheDrawnRenderers) {
+    Build();
+    const std::uint64_t first = mesher.DrawnRevision();
+    BoxOf(Pick(3)).GetMaterial().SetColor("_Color", {0.9f, 0.8f, 0.1f, 1});
+    Build();
+    EXPECT_EQ(mesher.DrawnRevision(), first);
+    Pick(3).SetLocalPosition(Pick(3).LocalPosition() + Vec3{0, 0, -30});  // behind the camera
+    Build();
+    EXPECT_NE(mesher.DrawnRevision(), first);
+    const std::uint64_t gone = mesher.DrawnRevision();
+    FaceOf(Pick(4)).SetVisible(false);
+    Build();
+    EXPECT_NE(mesher.DrawnRevision(), gone);
 }
 
 }  // namespace

@@ -49,24 +49,42 @@ std::vector<Area> SceneCache::ChangedAreas(const std::vector<MeshBody>& bodies, 
             std::min(picture.height, static_cast<int>(std::ceil(r.y + r.height)) + kSlackPixels);
         if (right > left && bottom > top) areas.push_back({left, top, right - left, bottom - top});
     };
-    std::unordered_map<const SceneObject*, Drawn> now;
-    now.reserve(bodies.size());
-    for (const MeshBody& body : bodies) {
-        now[body.object] = {body.hash, body.bounds};
-        auto it = drawn_.find(body.object);
-        if (it != drawn_.end() && it->second.hash == body.hash) continue;
-        add(body.bounds);
-        if (it != drawn_.end()) add(it->second.bounds);
+    // Mostly the same bodies in the same order as last time: compared in place.
+    const bool sameBodies =
+        bodies.size() == drawn_.size() &&
+        std::equal(bodies.begin(), bodies.end(), drawn_.begin(),
+                   [](const MeshBody& body, const Drawn& drawn) { return body.object == drawn.object; });
+    if (sameBodies) {
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            Drawn& drawn = drawn_[i];
+            if (drawn.hash == bodies[i].hash) continue;
+            add(bodies[i].bounds);
+            add(drawn.bounds);
+            drawn.hash = bodies[i].hash;
+            drawn.bounds = bodies[i].bounds;
+        }
+        return areas;
     }
-    for (const auto& [object, drawn] : drawn_)
-        if (!now.count(object)) add(drawn.bounds);
-    drawn_ = std::move(now);
+    lastPlace_.clear();
+    lastPlace_.reserve(drawn_.size());
+    for (std::size_t i = 0; i < drawn_.size(); ++i) lastPlace_[drawn_[i].object] = i;
+    std::vector<bool> stayed(drawn_.size(), false);
+    for (const MeshBody& body : bodies) {
+        const auto it = lastPlace_.find(body.object);
+        if (it != lastPlace_.end()) stayed[it->second] = true;
+        if (it != lastPlace_.end() && drawn_[it->second].hash == body.hash) continue;
+        add(body.bounds);
+        if (it != lastPlace_.end()) add(drawn_[it->second].bounds);
+    }
+    for (std::size_t i = 0; i < drawn_.size(); ++i)
+        if (!stayed[i]) add(drawn_[i].bounds);
+    RememberAll(bodies);
     return areas;
 }
 
 void SceneCache::RememberAll(const std::vector<MeshBody>& bodies) {
     drawn_.clear();
-    for (const MeshBody& body : bodies) drawn_[body.object] = {body.hash, body.bounds};
+    for (const MeshBody& body : bodies) drawn_.push_back({body.object, body.hash, body.bounds});
 }
 
 std::vector<Area> SceneCache::Merge(std::vector<Area> areas, std::size_t maxAreas) {

@@ -50,6 +50,7 @@ public:
 
 private:
     struct Drawn {
+        const SceneObject* object;
         std::uint64_t hash;
         PixelRect bounds;
     };
@@ -60,7 +61,8 @@ private:
     bool valid_ = false;
     Picture picture_;
     std::uint64_t sceneRevision_ = 0;
-    std::unordered_map<const SceneObject*, Drawn> drawn_;
+    std::vector<Drawn> drawn_;  // the bodies as last drawn, in their order
+    std::unordered_map<const SceneObject*, std::size_t> lastPlace_;  // scratch: where each was in drawn_
 };
 
 }  // namespace verdel::platform

@@ -175,6 +175,21 @@ void SceneMesher::Walk(Engine& engine) {
     previousIndex_.swap(bodyIndex_);
     bodyIndex_.clear();
     for (std::size_t i = 0; i < engine.RootCount(); ++i) Collect(engine.Root(i), -1);
+    // What was drawn, told apart by life flags: the same address may now be another renderer.
+    lastDrawn_.clear();
+    for (const BodyInfo& body : previous_) {
+        if (!body.placed || body.faceCount == 0 || !body.onScreen) continue;
+        for (const Renderer* renderer : body.drawn) {
+            const auto box = std::find(body.boxes.begin(), body.boxes.end(), renderer);
+            const std::size_t i =
+                box != body.boxes.end()
+                    ? static_cast<std::size_t>(box - body.boxes.begin())
+                    : body.boxes.size() +
+                          static_cast<std::size_t>(std::find(body.quads.begin(), body.quads.end(), renderer) -
+                                                   body.quads.begin());
+            if (i < body.inputs.size()) lastDrawn_.emplace(renderer, body.inputs[i].life);
+        }
+    }
     // A body keeps what was made of it while it is the same object with the same renderers, in order.
     for (BodyInfo& body : collected_) {
         const auto it = previousIndex_.find(body.object);
@@ -317,7 +332,9 @@ void SceneMesher::Build(Engine& engine) {
         return;
     }
     ClearHolesAcross();
+    newlyDrawn_.clear();
     const bool walked = !walked_ || engine.SceneVersion() != walkedAt_;
+    walkedNow_ = walked;
     if (walked) Walk(engine);
     const Projection projection(*camera, engine.GetScreen());
     const bool viewChanged = !lastView_ || !(projection == *lastView_);
@@ -424,14 +441,18 @@ bool SceneMesher::PlaceInPlace(std::size_t keptFaces) {
 }
 
 void SceneMesher::GatherDrawn(bool walked) {
-    lastDrawn_.swap(drawn_);
     drawn_.clear();
     for (int b : order_) {
         const BodyInfo& body = collected_[static_cast<std::size_t>(b)];
         if (body.faceCount > 0 && body.onScreen)
             drawn_.insert(drawn_.end(), body.drawn.begin(), body.drawn.end());
     }
-    if (walked || drawn_ != lastDrawn_) ++drawnRevision_;
+    if (!walked) return;  // the bodies made again told theirs
+    for (const Renderer* renderer : drawn_) {
+        const auto before = lastDrawn_.find(renderer);
+        if (before == lastDrawn_.end() || before->second != renderer->Life()) newlyDrawn_.push_back(renderer);
+    }
+    lastDrawn_.clear();
 }
 
 void SceneMesher::ClearHolesAcross() {
@@ -499,8 +520,8 @@ void SceneMesher::Clear() {
     bodies_.clear();
     faces_.clear();
     holedAcross_.clear();
-    if (!drawn_.empty()) ++drawnRevision_;
     drawn_.clear();
+    newlyDrawn_.clear();
     collected_.clear();
     bodyIndex_.clear();
     order_.clear();
@@ -533,11 +554,18 @@ void SceneMesher::EmitBody(BodyInfo& body, const Projection& projection) {
     const std::size_t firstFace = faces_.size();
     EmitBoxes(body, projection);
     EmitQuads(body, projection);
+    const bool wasDrawn = body.placed && body.faceCount > 0 && body.onScreen;
+    wasDrawn_.swap(body.drawn);
     body.madeFirst = firstFace;
     body.madeCount = faces_.size() - firstFace;
     body.drawn.assign(bodyDrawn_.begin(), bodyDrawn_.end());
     body.onScreen = false;
     if (body.madeCount > 0) FinishBody(body, firstFace, projection);
+    // Without a walk the renderers are the ones last built, and only a body made again draws others.
+    if (walkedNow_ || !body.onScreen || body.madeCount == 0) return;
+    for (const Renderer* renderer : body.drawn)
+        if (!wasDrawn || std::find(wasDrawn_.begin(), wasDrawn_.end(), renderer) == wasDrawn_.end())
+            newlyDrawn_.push_back(renderer);
 }
 
 void SceneMesher::EmitFace(const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color color,

@@ -108,9 +108,9 @@ public:
     const std::vector<MeshFace>& Faces() const { return faces_; }
     // The renderers whose triangles were emitted and lie at least partly on the screen.
     const std::vector<const Renderer*>& DrawnRenderers() const { return drawn_; }
-    // Changes whenever a build gives another list of drawn renderers (or may have: after the scene's objects
-    // changed, a renderer can be a new one at an old one's address).
-    std::uint64_t DrawnRevision() const { return drawnRevision_; }
+    // Those of them that were not drawn in the last build (a renderer made at a drawn one's address is new),
+    // in the same order: the ones whose objects are told they became visible.
+    const std::vector<const Renderer*>& NewlyDrawn() const { return newlyDrawn_; }
     // The main camera's background colour (opaque black without a main camera).
     Color Background() const { return background_; }
     const TextureAtlas& Atlas() const { return atlas_; }
@@ -179,6 +179,7 @@ private:
     // ones made again after them. Where every body keeps its place, only the remade ones are copied.
     void Place(std::size_t keptFaces);
     bool PlaceInPlace(std::size_t keptFaces);
+    // Lists the drawn renderers, and after a walk the newly drawn ones among them.
     void GatherDrawn(bool walked);
 
     TextureAtlas atlas_;
@@ -186,9 +187,12 @@ private:
     bool toldAtlasFull_ = false;  // said once that the pictures do not fit
     bool atlasFull_ = false;      // the last rebuild left pictures out, so every build tries again
     std::vector<const Renderer*> drawn_;
-    std::vector<const Renderer*> lastDrawn_;  // scratch: the list before this build's
-    std::uint64_t drawnRevision_ = 0;
+    std::vector<const Renderer*> newlyDrawn_;
+    // Scratch of a build after a walk: the renderers drawn in the last build, with their life flags.
+    std::unordered_map<const Renderer*, std::shared_ptr<LifeFlag>> lastDrawn_;
+    bool walkedNow_ = false;                  // this build walked the scene
     std::vector<const Renderer*> bodyDrawn_;  // scratch: one body's drawn renderers
+    std::vector<const Renderer*> wasDrawn_;   // scratch: the same as last made
     std::vector<MeshVertex> vertices_;
     std::vector<int> indices_;
     std::vector<MeshBody> bodies_;

@@ -362,12 +362,22 @@ public:
 
     // Builds with the kept mesher, and afresh with a new one that starts from the same atlas, and tells
     // where the two differ.
+    // The newly drawn renderers are checked against the drawn ones before, told apart by their life flags.
     void ExpectTheSameAsAFreshBuild(const std::string& what) {
         SCOPED_TRACE(what);
+        std::vector<std::pair<const Renderer*, std::shared_ptr<LifeFlag>>> before;
+        for (const Renderer* renderer : mesher.DrawnRenderers())
+            before.emplace_back(renderer, renderer->Life());
         SceneMesher fresh;
         fresh.Atlas() = mesher.Atlas();
         mesher.Build(engine);
         fresh.Build(engine);
+        std::vector<const Renderer*> newly;
+        for (const Renderer* renderer : mesher.DrawnRenderers())
+            if (std::find(before.begin(), before.end(), std::pair(renderer, renderer->Life())) ==
+                before.end())
+                newly.push_back(renderer);
+        EXPECT_EQ(mesher.NewlyDrawn(), newly);
         EXPECT_EQ(FirstDifference(mesher.Vertices(), fresh.Vertices()), -1);
         EXPECT_EQ(FirstDifference(mesher.Indices(), fresh.Indices()), -1);
         EXPECT_EQ(FirstDifference(mesher.Faces(), fresh.Faces()), -1);
@@ -485,16 +495,21 @@ const std::vector<SceneChange>& SceneChanges() {
              SceneObject& face = *t.Pick(pick).Find("Face");
              if (!face.Get<BoxCollider>()) face.Add<BoxCollider>();
          }},
+        {"a tile off the side of the screen",
+         [](KeptBodiesTest& t, int pick) {
+             SceneObject& tile = t.Pick(pick);
+             tile.SetLocalPosition(tile.LocalPosition() + Vec3{30, 0, 0});
+         }},
         {"a tile behind the camera",
          [](KeptBodiesTest& t, int pick) {
              SceneObject& tile = t.Pick(pick);
              tile.SetLocalPosition(tile.LocalPosition() + Vec3{0, 0, -30});
          }},
-        {"every tile in front",
+        {"every tile back on the screen",
          [](KeptBodiesTest& t, int) {
              for (SceneObject* tile : t.tiles) {
                  const Vec3 p = tile->LocalPosition();
-                 if (p.z < -5) tile->SetLocalPosition(p + Vec3{0, 0, 30});
+                 tile->SetLocalPosition({p.x > 10 ? p.x - 30 : p.x, p.y, p.z < -5 ? p.z + 30 : p.z});
              }
          }},
         {"the atlas forgotten", [](KeptBodiesTest& t, int) { t.mesher.Atlas().Forget(); }},
@@ -523,22 +538,57 @@ TEST_F(KeptBodiesTest, ASeededRunOfChangesBuildsWhatAFreshMesherBuilds) {
     }
 }
 
-// A painter tells the objects whose renderers came on the screen; it looks again only when the list of
-// drawn renderers may have changed.
-TEST_F(KeptBodiesTest, TheDrawnRevisionChangesOnlyWithTheDrawnRenderers) {
+// The objects whose renderers came on the screen are told so, once: not when a tile changes colour, nor
+// when a renderer is counted with another body.
+TEST_F(KeptBodiesTest, NewlyDrawnAreTheRenderersThatCameOnTheScreen) {
     Build();
-    const std::uint64_t first = mesher.DrawnRevision();
-    BoxOf(Pick(3)).GetMaterial().SetColor("_Color", {0.9f, 0.8f, 0.1f, 1});
-    Build();
-    EXPECT_EQ(mesher.DrawnRevision(), first);
-    Pick(3).SetLocalPosition(Pick(3).LocalPosition() + Vec3{0, 0, -30});  // behind the camera
-    Build();
-    EXPECT_NE(mesher.DrawnRevision(), first);
-    const std::uint64_t gone = mesher.DrawnRevision();
-    FaceOf(Pick(4)).SetVisible(false);
-    Build();
-    EXPECT_NE(mesher.DrawnRevision(), gone);
+    EXPECT_EQ(mesher.NewlyDrawn(), mesher.DrawnRenderers());
+    SceneObject& tile = Pick(3);
+    const auto by = [&tile](Vec3 offset) { tile.SetLocalPosition(tile.LocalPosition() + offset); };
+    Renderer* box = &BoxOf(tile);
+    Renderer* face = &FaceOf(tile);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<const Renderer*> newly;
+    };
+    const std::vector<Step> steps = {
+        {"a colour",
+         [&] {
+             box->GetMaterial().SetColor("_Color", {0.9f, 0.8f, 0.1f, 1});
+         },
+         {}},
+        {"behind the camera",
+         [&] {
+             by({0, 0, -30});
+         },
+         {}},
+        {"back",
+         [&] {
+             by({0, 0, 30});
+         },
+         {box, face}},
+        {"its face hidden", [&] { face->SetVisible(false); }, {}},
+        {"its face shown", [&] { face->SetVisible(true); }, {face}},
+        {"its face with a collider of its own", [&] { tile.Find("Face")->Add<BoxCollider>(); }, {}},
+        {"its face without alpha", [&] { SetFaceAlpha(3, 0); }, {}},
+        {"its face opaque", [&] { SetFaceAlpha(3, 1); }, {face}},
+        {"off the side of the screen",
+         [&] {
+             by({30, 0, 0});
+         },
+         {}},
+        {"back, and its face hidden",
+         [&] {
+             by({-30, 0, 0});
+             face->SetVisible(false);
+         },
+         {box}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(Build().NewlyDrawn(), step.newly) << step.what;
+    }
 }
-
 }  // namespace
 }  // namespace verdel::platform

@@ -149,17 +149,10 @@ void SdlScenePainter::Build(Engine& engine, std::uint64_t sceneRevision) {
 }
 
 void SdlScenePainter::NotifyBecameVisible(Engine& engine) {
-    std::unordered_map<const Renderer*, std::shared_ptr<LifeFlag>> now;
-    std::vector<SceneObject*> newly;
-    for (const Renderer* renderer : mesher_.DrawnRenderers()) {
-        now.emplace(renderer, renderer->Life());
-        const auto before = visible_.find(renderer);
-        // The same address may be a new renderer: its life flag tells them apart.
-        if (before == visible_.end() || before->second != renderer->Life())
-            newly.push_back(&renderer->Owner());
-    }
-    visible_ = std::move(now);
-    for (SceneObject* object : newly)
+    // Gathered first, then told: a notice may change the scene.
+    newlyVisible_.clear();
+    for (const Renderer* renderer : mesher_.NewlyDrawn()) newlyVisible_.push_back(&renderer->Owner());
+    for (SceneObject* object : newlyVisible_)
         if (object->IsAlive()) engine.NotifyBecameVisible(*object);
 }
 

@@ -24,7 +24,6 @@
 namespace verdel::platform {
 
 class Engine;
-struct LifeFlag;
 class SdlWindow;
 
 class SdlScenePainter {
@@ -142,9 +141,9 @@ private:
     bool built_ = false;
     std::uint64_t builtScene_ = 0;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<int> subset_;      // indices of the triangles gathered for one draw
-    std::vector<SDL_Rect> lines_;  // scratch: the lines of one strip
-    std::unordered_map<const Renderer*, std::shared_ptr<LifeFlag>> visible_;  // in the last built frame
+    std::vector<int> subset_;                 // indices of the triangles gathered for one draw
+    std::vector<SDL_Rect> lines_;             // scratch: the lines of one strip
+    std::vector<SceneObject*> newlyVisible_;  // scratch of NotifyBecameVisible
 
     SDL_Texture* atlas_ = nullptr;
     std::uint64_t atlasRevision_ = 0;

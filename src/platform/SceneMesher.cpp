@@ -331,7 +331,6 @@ void SceneMesher::Build(Engine& engine) {
         Clear();
         return;
     }
-    ClearHolesAcross();
     newlyDrawn_.clear();
     const bool walked = !walked_ || engine.SceneVersion() != walkedAt_;
     walkedNow_ = walked;
@@ -355,11 +354,10 @@ void SceneMesher::Build(Engine& engine) {
         BodyInfo& body = collected_[static_cast<std::size_t>(b)];
         if (body.remake) EmitBody(body, projection);
     }
-    Place(keptFaces);
+    Place(keptFaces, projection.width, projection.height);
     for (BodyInfo& body : collected_)
         if (!body.inView) body.placed = false;
     GatherDrawn(walked);
-    MarkHolesAcross(projection.width, projection.height);
     builtAt_ = engine.TransformVersion();
     if (lastView_)
         *lastView_ = projection;
@@ -368,8 +366,20 @@ void SceneMesher::Build(Engine& engine) {
     atlasAt_ = atlas_.Revision();
 }
 
-void SceneMesher::Place(std::size_t keptFaces) {
-    if (PlaceInPlace(keptFaces)) return;
+void SceneMesher::Place(std::size_t keptFaces, float width, float height) {
+    const HoleGrid grid = GridOver(width, height);
+    const bool sameGrid = holesValid_ && grid.columns == grid_.columns && grid.rows == grid_.rows;
+    if (PlaceInPlace(keptFaces, sameGrid)) {
+        if (sameGrid) {
+            HoleAcrossWhereChanged();
+        } else {
+            ClearHolesAcross();
+            MarkHolesAcross(grid);
+        }
+        return;
+    }
+    // The faces are moved as they were made, without the holes of other bodies' faces.
+    ClearHolesAcross();
     spareVertices_.clear();
     spareIndices_.clear();
     spareFaces_.clear();
@@ -400,9 +410,10 @@ void SceneMesher::Place(std::size_t keptFaces) {
     vertices_.swap(spareVertices_);
     indices_.swap(spareIndices_);
     faces_.swap(spareFaces_);
+    MarkHolesAcross(grid);
 }
 
-bool SceneMesher::PlaceInPlace(std::size_t keptFaces) {
+bool SceneMesher::PlaceInPlace(std::size_t keptFaces, bool keepCells) {
     // Every body with faces where its faces were, as many of them: the same bodies in the same order.
     std::size_t at = 0;
     for (int b : order_) {
@@ -423,6 +434,11 @@ bool SceneMesher::PlaceInPlace(std::size_t keptFaces) {
             continue;
         }
         if (body.remake) {
+            // Its old faces leave the grid of faces that cover others, its new ones enter it.
+            for (std::size_t f = body.firstFace; f < body.firstFace + count; ++f) {
+                if (keepCells && Covers(f)) UpdateCells(f, false);
+                if (f < holedAcross_.size()) holedAcross_[f] = 0;  // the new faces have none
+            }
             const auto corners = vertices_.begin() + static_cast<std::ptrdiff_t>(4 * body.madeFirst);
             std::copy(corners, corners + static_cast<std::ptrdiff_t>(4 * count),
                       vertices_.begin() + static_cast<std::ptrdiff_t>(4 * body.firstFace));
@@ -431,6 +447,10 @@ bool SceneMesher::PlaceInPlace(std::size_t keptFaces) {
                       faces_.begin() + static_cast<std::ptrdiff_t>(body.firstFace));
             bodies_[slot].hash = body.mesh.hash;
             bodies_[slot].bounds = body.mesh.bounds;
+            for (std::size_t f = body.firstFace; keepCells && f < body.firstFace + count; ++f) {
+                if (Covers(f)) UpdateCells(f, true);
+                remadeFaces_[f] = 1;
+            }
         }
         ++slot;
     }
@@ -456,62 +476,109 @@ void SceneMesher::GatherDrawn(bool walked) {
 }
 
 void SceneMesher::ClearHolesAcross() {
-    for (std::uint32_t f : holedAcross_) {
-        faces_[f].hasHole = false;
-        faces_[f].hole = {};
-    }
+    for (std::size_t f = 0; f < holedAcross_.size(); ++f)
+        if (holedAcross_[f]) {
+            faces_[f].hasHole = false;
+            faces_[f].hole = {};
+        }
     holedAcross_.clear();
 }
 
-void SceneMesher::MarkHolesAcross(float width, float height) {
-    // The opaque upright faces by the cells of a coarse grid over the screen they reach into.
-    constexpr float kCell = 64;
-    const int columns = std::max(1, static_cast<int>(std::ceil(width / kCell)));
-    const int rows = std::max(1, static_cast<int>(std::ceil(height / kCell)));
-    const auto cell = [&](float x, float y) {
-        return std::clamp(static_cast<int>(y / kCell), 0, rows - 1) * columns +
-               std::clamp(static_cast<int>(x / kCell), 0, columns - 1);
-    };
-    cells_.resize(static_cast<std::size_t>(columns) * rows);
-    for (std::vector<std::uint32_t>& list : cells_) list.clear();
-    bool seeThrough = false;
-    for (std::size_t f = 0; f < faces_.size(); ++f) {
-        const MeshFace& face = faces_[f];
-        if (!face.upright || face.picture || face.covered) continue;
-        if (vertices_[4 * f].a != 255) {
-            seeThrough = true;
-            continue;
-        }
-        const int first = cell(face.rect.x, face.rect.y),
-                  last = cell(face.rect.x + face.rect.width, face.rect.y + face.rect.height);
-        for (int row = first / columns; row <= last / columns; ++row)
-            for (int column = first % columns; column <= last % columns; ++column)
-                cells_[static_cast<std::size_t>(row * columns + column)].push_back(
-                    static_cast<std::uint32_t>(f));
-    }
-    if (!seeThrough) return;
-    // A see-through rectangle (a shadow) under a later opaque one need not be drawn where that one covers it.
-    for (std::size_t f = 0; f < faces_.size(); ++f) {
-        MeshFace& face = faces_[f];
-        if (!face.upright || face.picture || face.covered || face.hasHole || vertices_[4 * f].a == 255)
-            continue;
-        const PixelRect& r = face.rect;
-        for (std::uint32_t g :
-             cells_[static_cast<std::size_t>(cell(r.x + r.width / 2, r.y + r.height / 2))]) {
-            if (g <= f) continue;
-            const PixelRect& o = faces_[g].rect;
-            const float left = std::max(r.x, o.x), top = std::max(r.y, o.y);
-            const float right = std::min(r.x + r.width, o.x + o.width),
-                        bottom = std::min(r.y + r.height, o.y + o.height);
-            if (right <= left || bottom <= top) continue;
-            const PixelRect overlap{left, top, right - left, bottom - top};
-            if (!face.hasHole || overlap.width * overlap.height > face.hole.width * face.hole.height) {
-                if (!face.hasHole) holedAcross_.push_back(static_cast<std::uint32_t>(f));
-                face.hasHole = true;
-                face.hole = overlap;
+SceneMesher::HoleGrid SceneMesher::GridOver(float width, float height) {
+    return {std::max(1, static_cast<int>(std::ceil(width / kHoleCell))),
+            std::max(1, static_cast<int>(std::ceil(height / kHoleCell)))};
+}
+
+int SceneMesher::CellAt(float x, float y) const {
+    return std::clamp(static_cast<int>(y / kHoleCell), 0, grid_.rows - 1) * grid_.columns +
+           std::clamp(static_cast<int>(x / kHoleCell), 0, grid_.columns - 1);
+}
+
+bool SceneMesher::Covers(std::size_t f) const {
+    const MeshFace& face = faces_[f];
+    return face.upright && !face.picture && !face.covered && vertices_[4 * f].a == 255;
+}
+
+bool SceneMesher::MayHaveHoleAcross(std::size_t f) const {
+    const MeshFace& face = faces_[f];
+    return face.upright && !face.picture && !face.covered && (!face.hasHole || holedAcross_[f]) &&
+           vertices_[4 * f].a != 255;
+}
+
+void SceneMesher::UpdateCells(std::size_t f, bool add) {
+    const PixelRect& r = faces_[f].rect;
+    const int first = CellAt(r.x, r.y), last = CellAt(r.x + r.width, r.y + r.height);
+    const auto face = static_cast<std::uint32_t>(f);
+    for (int row = first / grid_.columns; row <= last / grid_.columns; ++row)
+        for (int column = first % grid_.columns; column <= last % grid_.columns; ++column) {
+            const auto c = static_cast<std::size_t>(row * grid_.columns + column);
+            std::vector<std::uint32_t>& list = cells_[c];
+            // Kept in face order, as a walk over the faces lists them.
+            if (add && (list.empty() || list.back() < face)) {
+                list.push_back(face);
+            } else {
+                const auto at = std::lower_bound(list.begin(), list.end(), face);
+                if (add)
+                    list.insert(at, face);
+                else if (at != list.end() && *at == face)
+                    list.erase(at);
             }
+            dirtyCells_[c] = 1;
+        }
+}
+
+void SceneMesher::HoleAcross(std::size_t f) {
+    // A see-through rectangle (a shadow) under a later opaque one need not be drawn where that one covers it.
+    MeshFace& face = faces_[f];
+    const PixelRect& r = face.rect;
+    for (std::uint32_t g : cells_[static_cast<std::size_t>(CellAt(r.x + r.width / 2, r.y + r.height / 2))]) {
+        if (g <= f) continue;
+        const PixelRect& o = faces_[g].rect;
+        const float left = std::max(r.x, o.x), top = std::max(r.y, o.y);
+        const float right = std::min(r.x + r.width, o.x + o.width),
+                    bottom = std::min(r.y + r.height, o.y + o.height);
+        if (right <= left || bottom <= top) continue;
+        const PixelRect overlap{left, top, right - left, bottom - top};
+        if (!face.hasHole || overlap.width * overlap.height > face.hole.width * face.hole.height) {
+            face.hasHole = true;
+            face.hole = overlap;
+            holedAcross_[f] = 1;
         }
     }
+}
+
+void SceneMesher::MarkHolesAcross(HoleGrid grid) {
+    // The opaque upright faces by the cells of a coarse grid over the screen they reach into.
+    grid_ = grid;
+    cells_.resize(static_cast<std::size_t>(grid.columns) * grid.rows);
+    for (std::vector<std::uint32_t>& list : cells_) list.clear();
+    dirtyCells_.assign(cells_.size(), 0);
+    holedAcross_.assign(faces_.size(), 0);
+    remadeFaces_.assign(faces_.size(), 0);
+    for (std::size_t f = 0; f < faces_.size(); ++f)
+        if (Covers(f)) UpdateCells(f, true);
+    for (std::size_t f = 0; f < faces_.size(); ++f)
+        if (MayHaveHoleAcross(f)) HoleAcross(f);
+    dirtyCells_.assign(cells_.size(), 0);
+    holesValid_ = true;
+}
+
+void SceneMesher::HoleAcrossWhereChanged() {
+    // A face's hole comes from the faces over the middle of it: only faces made again, and faces whose
+    // middle lies in a cell whose list changed, can have another.
+    for (std::size_t f = 0; f < faces_.size(); ++f) {
+        const PixelRect& r = faces_[f].rect;
+        const std::size_t middle = static_cast<std::size_t>(CellAt(r.x + r.width / 2, r.y + r.height / 2));
+        if (!(remadeFaces_[f] || dirtyCells_[middle]) || !MayHaveHoleAcross(f)) continue;
+        if (holedAcross_[f]) {
+            faces_[f].hasHole = false;
+            faces_[f].hole = {};
+            holedAcross_[f] = 0;
+        }
+        HoleAcross(f);
+    }
+    std::fill(dirtyCells_.begin(), dirtyCells_.end(), std::uint8_t{0});
+    std::fill(remadeFaces_.begin(), remadeFaces_.end(), std::uint8_t{0});
 }
 
 void SceneMesher::Clear() {
@@ -520,6 +587,7 @@ void SceneMesher::Clear() {
     bodies_.clear();
     faces_.clear();
     holedAcross_.clear();
+    holesValid_ = false;
     drawn_.clear();
     newlyDrawn_.clear();
     collected_.clear();

@@ -169,16 +169,33 @@ private:
                   const TexturePtr* picture = nullptr);
     // Marks the faces from `firstFace` on (one body's) that a later opaque upright face of theirs hides.
     void MarkCovered(std::size_t firstFace);
-    // Gives see-through upright faces a hole where a later opaque upright face of any body covers them.
-    void MarkHolesAcross(float width, float height);
-    // Takes back the holes MarkHolesAcross gave, which depend on every body, so kept faces are as made.
+    // The holes of see-through upright faces where a later opaque upright face of any body covers them,
+    // found through a coarse grid of cells over the screen listing the opaque faces that reach into each.
+    struct HoleGrid {
+        int columns = 0, rows = 0;
+    };
+    static constexpr float kHoleCell = 64;
+    static HoleGrid GridOver(float width, float height);
+    int CellAt(float x, float y) const;
+    // Whether the face may cover others (opaque, upright, solid), and whether it may have a hole they make.
+    bool Covers(std::size_t face) const;
+    bool MayHaveHoleAcross(std::size_t face) const;
+    // Enters the face into the cells it reaches into, or takes it out; marks them changed.
+    void UpdateCells(std::size_t face, bool add);
+    void HoleAcross(std::size_t face);
+    // Gives every see-through upright face its hole.
+    void MarkHolesAcross(HoleGrid grid);
+    // The same after a build that left every body in its place: only where faces were made again.
+    void HoleAcrossWhereChanged();
+    // Takes back the holes given across bodies, so that faces are as their bodies made them.
     void ClearHolesAcross();
     // Works out the body's hash, its bounds and whether it is drawn, from its faces made from `firstFace`.
     void FinishBody(BodyInfo& body, std::size_t firstFace, const Projection& projection);
     // Lays the bodies out in drawing order: the kept faces of the last build, `keptFaces` of them, and the
     // ones made again after them. Where every body keeps its place, only the remade ones are copied.
-    void Place(std::size_t keptFaces);
-    bool PlaceInPlace(std::size_t keptFaces);
+    void Place(std::size_t keptFaces, float width, float height);
+    // With `keepCells`, the grid of MarkHolesAcross follows the faces made again.
+    bool PlaceInPlace(std::size_t keptFaces, bool keepCells);
     // Lists the drawn renderers, and after a walk the newly drawn ones among them.
     void GatherDrawn(bool walked);
 
@@ -201,8 +218,14 @@ private:
     std::vector<MeshVertex> spareVertices_;
     std::vector<int> spareIndices_;
     std::vector<MeshFace> spareFaces_;
-    std::vector<std::uint32_t> holedAcross_;         // the faces MarkHolesAcross gave a hole
-    std::vector<std::vector<std::uint32_t>> cells_;  // scratch of MarkHolesAcross
+    // The holes across bodies as last found: the grid, the faces in each cell, and per face whether its
+    // hole is one of them; the cells and faces that changed since.
+    bool holesValid_ = false;
+    HoleGrid grid_;
+    std::vector<std::vector<std::uint32_t>> cells_;
+    std::vector<std::uint8_t> holedAcross_;
+    std::vector<std::uint8_t> dirtyCells_;
+    std::vector<std::uint8_t> remadeFaces_;
     Color background_{0, 0, 0, 1};
     std::vector<BodyInfo> collected_;
     std::vector<BodyInfo> previous_;  // scratch of Walk: the bodies before it

@@ -416,6 +416,14 @@ const std::vector<SceneChange>& SceneChanges() {
          [](KeptBodiesTest& t, int pick) {
              t.BoxOf(t.Pick(pick)).GetMaterial().DisableKeyword("_EMISSION");
          }},
+        {"a see-through box",
+         [](KeptBodiesTest& t, int pick) {
+             t.BoxOf(t.Pick(pick)).GetMaterial().SetColor("_Color", {0.2f, 0.5f, 0.3f, 0.5f});
+         }},
+        {"an opaque box",
+         [](KeptBodiesTest& t, int pick) {
+             t.BoxOf(t.Pick(pick)).GetMaterial().SetColor("_Color", {0.2f, 0.5f, 0.3f, 1});
+         }},
         {"a see-through face", [](KeptBodiesTest& t, int pick) { t.SetFaceAlpha(pick, 0.5f); }},
         {"a face with no alpha at all", [](KeptBodiesTest& t, int pick) { t.SetFaceAlpha(pick, 0); }},
         {"a face opaque again", [](KeptBodiesTest& t, int pick) { t.SetFaceAlpha(pick, 1); }},
@@ -435,6 +443,11 @@ const std::vector<SceneChange>& SceneChanges() {
          [](KeptBodiesTest& t, int pick) {
              SceneObject& tile = t.Pick(pick);
              tile.SetLocalPosition(tile.LocalPosition() + Vec3{0.3f, -0.2f, 0});
+         }},
+        {"a tile nudged",
+         [](KeptBodiesTest& t, int pick) {
+             SceneObject& tile = t.Pick(pick);
+             tile.SetLocalPosition(tile.LocalPosition() + Vec3{0.02f, 0.03f, 0});
          }},
         {"a tile onto the other layer",
          [](KeptBodiesTest& t, int pick) {

@@ -369,7 +369,7 @@ void SceneMesher::Build(Engine& engine) {
 void SceneMesher::Place(std::size_t keptFaces, float width, float height) {
     const HoleGrid grid = GridOver(width, height);
     const bool sameGrid = holesValid_ && grid.columns == grid_.columns && grid.rows == grid_.rows;
-    if (PlaceInPlace(keptFaces, sameGrid)) {
+    if (PlaceKeepingOrder(keptFaces, sameGrid)) {
         if (sameGrid) {
             HoleAcrossWhereChanged();
         } else {
@@ -383,7 +383,6 @@ void SceneMesher::Place(std::size_t keptFaces, float width, float height) {
     spareVertices_.clear();
     spareIndices_.clear();
     spareFaces_.clear();
-    bodies_.clear();
     for (int b : order_) {
         BodyInfo& body = collected_[static_cast<std::size_t>(b)];
         const std::size_t from = body.remake ? body.madeFirst : body.firstFace;
@@ -400,64 +399,103 @@ void SceneMesher::Place(std::size_t keptFaces, float width, float height) {
         body.placed = true;
         body.firstFace = first;
         body.faceCount = count;
-        if (count == 0) continue;
-        MeshBody& mesh = bodies_.emplace_back(body.mesh);
-        mesh.firstIndex = 6 * first;
-        mesh.indexCount = 6 * count;
-        mesh.firstFace = first;
-        mesh.faceCount = count;
     }
     vertices_.swap(spareVertices_);
     indices_.swap(spareIndices_);
     faces_.swap(spareFaces_);
+    ListBodies();
     MarkHolesAcross(grid);
 }
 
-bool SceneMesher::PlaceInPlace(std::size_t keptFaces, bool keepCells) {
-    // Every body with faces where its faces were, as many of them: the same bodies in the same order.
-    std::size_t at = 0;
+bool SceneMesher::PlaceKeepingOrder(std::size_t keptFaces, bool keepCells) {
+    // The same bodies in the same order as in the last build, each where it was then.
+    std::size_t at = 0, resized = 0;
     for (int b : order_) {
         const BodyInfo& body = collected_[static_cast<std::size_t>(b)];
-        const std::size_t count = body.remake ? body.madeCount : body.faceCount;
-        if (count == 0) continue;
-        if (!body.placed || body.firstFace != at || body.faceCount != count) return false;
-        at += count;
+        if (!body.placed || body.firstFace != at) return false;
+        at += body.faceCount;
+        if (body.remake && body.madeCount != body.faceCount) ++resized;
     }
-    if (at != keptFaces) return false;
-    std::size_t slot = 0;
+    if (at != keptFaces || resized > kMostResized || holedAcross_.size() != keptFaces ||
+        remadeFaces_.size() != keptFaces)
+        return false;
+    // The faces made again wait aside while the kept ones make room for them; their old faces leave the
+    // grid of faces that cover others.
+    made_.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(4 * keptFaces), vertices_.end());
+    madeFaces_.assign(std::make_move_iterator(faces_.begin() + static_cast<std::ptrdiff_t>(keptFaces)),
+                      std::make_move_iterator(faces_.end()));
+    vertices_.resize(4 * keptFaces);
+    faces_.resize(keptFaces);
+    indices_.resize(6 * keptFaces);
+    for (int b : order_) {
+        const BodyInfo& body = collected_[static_cast<std::size_t>(b)];
+        if (!body.remake) continue;
+        for (std::size_t f = body.firstFace; f < body.firstFace + body.faceCount; ++f) {
+            if (keepCells && Covers(f)) UpdateCells(f, false);
+            holedAcross_[f] = 0;  // the new faces have none
+        }
+    }
+    // Room for more faces, or fewer, from the last body to the first, so the places before stay.
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        const BodyInfo& body = collected_[static_cast<std::size_t>(*it)];
+        if (!body.remake || body.madeCount == body.faceCount) continue;
+        const std::size_t from = body.firstFace + std::min(body.madeCount, body.faceCount);
+        const std::size_t by = body.madeCount > body.faceCount ? body.madeCount - body.faceCount
+                                                               : body.faceCount - body.madeCount;
+        const auto f = static_cast<std::ptrdiff_t>(from), n = static_cast<std::ptrdiff_t>(by);
+        if (body.madeCount > body.faceCount) {
+            vertices_.insert(vertices_.begin() + 4 * f, 4 * by, MeshVertex{});
+            faces_.insert(faces_.begin() + f, by, MeshFace{});
+            holedAcross_.insert(holedAcross_.begin() + f, by, 0);
+            remadeFaces_.insert(remadeFaces_.begin() + f, by, 0);
+        } else {
+            vertices_.erase(vertices_.begin() + 4 * f, vertices_.begin() + 4 * (f + n));
+            faces_.erase(faces_.begin() + f, faces_.begin() + f + n);
+            holedAcross_.erase(holedAcross_.begin() + f, holedAcross_.begin() + f + n);
+            remadeFaces_.erase(remadeFaces_.begin() + f, remadeFaces_.begin() + f + n);
+        }
+        if (keepCells) ShiftCells(body.firstFace + body.faceCount, body.madeCount > body.faceCount, by);
+    }
+    // Where each body lies now, and the faces made again in their places.
+    at = 0;
     for (int b : order_) {
         BodyInfo& body = collected_[static_cast<std::size_t>(b)];
-        const std::size_t count = body.remake ? body.madeCount : body.faceCount;
-        body.placed = true;
-        if (count == 0) {
-            body.faceCount = 0;
-            continue;
-        }
+        body.firstFace = at;
         if (body.remake) {
-            // Its old faces leave the grid of faces that cover others, its new ones enter it.
-            for (std::size_t f = body.firstFace; f < body.firstFace + count; ++f) {
-                if (keepCells && Covers(f)) UpdateCells(f, false);
-                if (f < holedAcross_.size()) holedAcross_[f] = 0;  // the new faces have none
-            }
-            const auto corners = vertices_.begin() + static_cast<std::ptrdiff_t>(4 * body.madeFirst);
-            std::copy(corners, corners + static_cast<std::ptrdiff_t>(4 * count),
-                      vertices_.begin() + static_cast<std::ptrdiff_t>(4 * body.firstFace));
-            const auto faces = faces_.begin() + static_cast<std::ptrdiff_t>(body.madeFirst);
-            std::move(faces, faces + static_cast<std::ptrdiff_t>(count),
-                      faces_.begin() + static_cast<std::ptrdiff_t>(body.firstFace));
-            bodies_[slot].hash = body.mesh.hash;
-            bodies_[slot].bounds = body.mesh.bounds;
-            for (std::size_t f = body.firstFace; keepCells && f < body.firstFace + count; ++f) {
+            const std::size_t from = body.madeFirst - keptFaces;
+            const auto corners = made_.begin() + static_cast<std::ptrdiff_t>(4 * from);
+            std::copy(corners, corners + static_cast<std::ptrdiff_t>(4 * body.madeCount),
+                      vertices_.begin() + static_cast<std::ptrdiff_t>(4 * at));
+            const auto faces = madeFaces_.begin() + static_cast<std::ptrdiff_t>(from);
+            std::move(faces, faces + static_cast<std::ptrdiff_t>(body.madeCount),
+                      faces_.begin() + static_cast<std::ptrdiff_t>(at));
+            body.faceCount = body.madeCount;
+            for (std::size_t f = at; keepCells && f < at + body.faceCount; ++f) {
                 if (Covers(f)) UpdateCells(f, true);
                 remadeFaces_[f] = 1;
             }
         }
-        ++slot;
+        at += body.faceCount;
     }
-    vertices_.resize(4 * keptFaces);
-    indices_.resize(6 * keptFaces);
-    faces_.resize(keptFaces);
+    // A face's indices depend on its place alone.
+    indices_.resize(6 * at);
+    for (std::size_t f = keptFaces; f < at; ++f)
+        for (std::size_t i = 0; i < 6; ++i) indices_[6 * f + i] = static_cast<int>(4 * f) + kQuadCorners[i];
+    ListBodies();
     return true;
+}
+
+void SceneMesher::ListBodies() {
+    bodies_.clear();
+    for (int b : order_) {
+        const BodyInfo& body = collected_[static_cast<std::size_t>(b)];
+        if (body.faceCount == 0) continue;
+        MeshBody& mesh = bodies_.emplace_back(body.mesh);
+        mesh.firstIndex = 6 * body.firstFace;
+        mesh.indexCount = 6 * body.faceCount;
+        mesh.firstFace = body.firstFace;
+        mesh.faceCount = body.faceCount;
+    }
 }
 
 void SceneMesher::GatherDrawn(bool walked) {
@@ -525,6 +563,13 @@ void SceneMesher::UpdateCells(std::size_t f, bool add) {
             }
             dirtyCells_[c] = 1;
         }
+}
+
+void SceneMesher::ShiftCells(std::size_t from, bool up, std::size_t by) {
+    const auto first = static_cast<std::uint32_t>(from);
+    for (std::vector<std::uint32_t>& list : cells_)
+        for (auto it = std::lower_bound(list.begin(), list.end(), first); it != list.end(); ++it)
+            *it = up ? *it + static_cast<std::uint32_t>(by) : *it - static_cast<std::uint32_t>(by);
 }
 
 void SceneMesher::HoleAcross(std::size_t f) {

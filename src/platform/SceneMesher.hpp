@@ -182,6 +182,8 @@ private:
     bool MayHaveHoleAcross(std::size_t face) const;
     // Enters the face into the cells it reaches into, or takes it out; marks them changed.
     void UpdateCells(std::size_t face, bool add);
+    // Moves the faces listed from `from` on up or down by `by` places, as the faces before them changed.
+    void ShiftCells(std::size_t from, bool up, std::size_t by);
     void HoleAcross(std::size_t face);
     // Gives every see-through upright face its hole.
     void MarkHolesAcross(HoleGrid grid);
@@ -194,8 +196,13 @@ private:
     // Lays the bodies out in drawing order: the kept faces of the last build, `keptFaces` of them, and the
     // ones made again after them. Where every body keeps its place, only the remade ones are copied.
     void Place(std::size_t keptFaces, float width, float height);
-    // With `keepCells`, the grid of MarkHolesAcross follows the faces made again.
-    bool PlaceInPlace(std::size_t keptFaces, bool keepCells);
+    // Where the bodies are the same as in the last build, in the same order, and only a few of them have a
+    // new number of faces: the kept faces stay (or move up or down) and the remade ones are copied into
+    // place. With `keepCells`, the grid of MarkHolesAcross follows them.
+    bool PlaceKeepingOrder(std::size_t keptFaces, bool keepCells);
+    static constexpr std::size_t kMostResized = 4;
+    // Lists the bodies with faces, where they lie, in bodies_.
+    void ListBodies();
     // Lists the drawn renderers, and after a walk the newly drawn ones among them.
     void GatherDrawn(bool walked);
 
@@ -218,6 +225,9 @@ private:
     std::vector<MeshVertex> spareVertices_;
     std::vector<int> spareIndices_;
     std::vector<MeshFace> spareFaces_;
+    // Scratch of PlaceKeepingOrder: the faces made again in this build.
+    std::vector<MeshVertex> made_;
+    std::vector<MeshFace> madeFaces_;
     // The holes across bodies as last found: the grid, the faces in each cell, and per face whether its
     // hole is one of them; the cells and faces that changed since.
     bool holesValid_ = false;

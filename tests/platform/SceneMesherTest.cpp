@@ -341,8 +341,9 @@ public:
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 4; ++column)
                 Lay({(static_cast<float>(column) - 1.5f) * 1.1f, (static_cast<float>(row) - 1) * 1.1f, 0});
-        Lay({-0.55f, 0.55f, -1});
-        Lay({0.55f, -0.55f, -1});
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column)
+                Lay({(static_cast<float>(column) - 1) * 1.1f, (static_cast<float>(row) - 0.5f) * 1.1f, -1});
     }
     SceneObject& Lay(Vec3 position) {
         SceneObject& tile = Tile("Tile", position);
@@ -539,11 +540,53 @@ TEST_F(KeptBodiesTest, EachChangeBuildsWhatAFreshMesherBuilds) {
     }
 }
 
+// A tile under the upper layer whose see-through front has a hole from its own plate, then one from the
+// tile above it when the plate goes, then its own again; and the faces after it, moved along meanwhile.
+TEST_F(KeptBodiesTest, HolesFromTheTileAboveComeAndGoAsTheFaceUnderThemChanges) {
+    SceneObject& under = *tiles[5];
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"a plate without its picture", [&] { FaceOf(under).GetMaterial().SetMainTexture(nullptr); }},
+        {"a see-through front",
+         [&] {
+             BoxOf(under).GetMaterial().SetColor("_Color", {0.2f, 0.5f, 0.3f, 0.5f});
+         }},
+        {"the plate gone", [&] { SetFaceAlpha(5, 0); }},
+        {"the plate back", [&] { SetFaceAlpha(5, 1); }},
+        {"the plate gone again", [&] { SetFaceAlpha(5, 0); }},
+        {"another tile gone", [&] { engine.DestroyNow(*tiles[0]); }},
+        {"the plate back again", [&] { SetFaceAlpha(5, 1); }},
+        {"the front opaque",
+         [&] {
+             BoxOf(under).GetMaterial().SetColor("_Color", {0.2f, 0.5f, 0.3f, 1});
+         }},
+        {"and a tile made",
+         [&] {
+             Lay({0.2f, 2.4f, -1});
+         }},
+    };
+    ExpectTheSameAsAFreshBuild("the first build");
+    // The front of the tile under, and where its plate or the tile above covers it.
+    const auto front = [&]() -> const MeshFace& {
+        const auto body = std::find_if(mesher.Bodies().begin(), mesher.Bodies().end(),
+                                       [&](const MeshBody& b) { return b.object == &under; });
+        return mesher.Faces()[body->firstFace];
+    };
+    std::vector<bool> holed;
+    for (const auto& [what, change] : steps) {
+        change();
+        ExpectTheSameAsAFreshBuild(what);
+        holed.push_back(front().hasHole);
+    }
+    // Holed throughout: by its plate, or by the tile above when the plate is gone.
+    EXPECT_EQ(holed, std::vector<bool>(steps.size(), true));
+    EXPECT_NE(front().hole.width, 0.0f);
+}
+
 TEST_F(KeptBodiesTest, ASeededRunOfChangesBuildsWhatAFreshMesherBuilds) {
     Random random(7);
     const std::vector<SceneChange>& changes = SceneChanges();
     ExpectTheSameAsAFreshBuild("the first build");
-    for (int step = 0; step < 300 && !HasFailure(); ++step) {
+    for (int step = 0; step < 1000 && !HasFailure(); ++step) {
         const SceneChange& change =
             changes[static_cast<std::size_t>(random.Range(0, static_cast<int>(changes.size())))];
         change.apply(*this, random.Range(0, 100));

@@ -164,7 +164,8 @@ BENCHMARK(Sizes)
     ->Args({3840, 2160, 2})
     ->Unit(benchmark::kMillisecond);
 
-// The CPU side alone: the scene's revision and its triangles for the full board, one highlight changed.
+// The CPU side alone: the scene's revision and its triangles for the full board, with one tile's highlight
+// changed (0), or the camera nudged back and forth, which makes every body's faces again (1).
 void MeshTheBoard(benchmark::State& state) {
     Board board(RendererKind::Software, true);
     if (!board.backend) {
@@ -173,16 +174,22 @@ void MeshTheBoard(benchmark::State& state) {
     }
     MahjongPiece& tile = board.SomeTile();
     const MahjongPiece::Status normal = tile.GetStatus();
+    platform::SceneObject& eye = board.handles.camera->Owner();
+    const platform::Vec3 at = eye.LocalPosition();
     platform::SceneMesher mesher;
     int frame = 0;
     for (auto _ : state) {
-        tile.SetStatus(++frame % 2 ? MahjongPiece::Status::Highlight : normal);
+        ++frame;
+        if (state.range(0) == 0)
+            tile.SetStatus(frame % 2 ? MahjongPiece::Status::Highlight : normal);
+        else
+            eye.SetLocalPosition(frame % 2 ? at + platform::Vec3{0.001f, 0, 0} : at);
         benchmark::DoNotOptimize(platform::SceneMesher::Revision(board.engine));
         mesher.Build(board.engine);
     }
     state.counters["triangles"] = static_cast<double>(mesher.Indices().size() / 3);
 }
-BENCHMARK(MeshTheBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(MeshTheBoard)->ArgName("everything")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int Screenshot(const std::string& path, bool gpu) {
     Board board(gpu ? RendererKind::Gpu : RendererKind::Software, true);

@@ -8,12 +8,6 @@ namespace verdel::platform {
 
 Engine& Component::GetEngine() const { return owner_->GetEngine(); }
 
-void Component::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    NoteSceneChanged();
-}
-
 void Component::NoteSceneChanged() {
     if (owner_ && owner_->InScene()) ++GetEngine().sceneVersion_;
 }

@@ -26,7 +26,11 @@ public:
     // Enabled, on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
+    void SetEnabled(bool enabled) {
+        if (enabled == enabled_) return;  // called every frame by some components: no call when unchanged
+        enabled_ = enabled;
+        NoteSceneChanged();
+    }
 
     // The first component of kind T on this component's object.
     template <class T>

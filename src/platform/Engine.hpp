@@ -182,7 +182,6 @@ private:
     Application application_;
     Screen screen_;
     std::uint64_t transformVersion_ = 0;
-    std::uint64_t sceneVersion_ = 0;
     Physics physics_{transformVersion_};
     AudioMixer audio_;
     WidgetInput widgetInput_;
@@ -216,6 +215,7 @@ private:
     bool inFrame_ = false;
     bool flushing_ = false;
     bool registryHasHoles_ = false;
+    std::uint64_t sceneVersion_ = 0;
 };
 
 }  // namespace verdel::platform

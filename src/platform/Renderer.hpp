@@ -32,7 +32,11 @@ public:
     bool Visible() const { return settings_.visible; }
     bool OwnDepth() const { return settings_.ownDepth; }
     const Settings& GetSettings() const { return settings_; }
-    void SetVisible(bool visible);
+    void SetVisible(bool visible) {
+        if (visible == settings_.visible) return;
+        settings_.visible = visible;
+        NoteSceneChanged();
+    }
 
 protected:
     void OnEnterScene() override;

@@ -12,6 +12,12 @@
 // The camera looks straight along the board's axis, so most faces (tile fronts, face plates and pictures,
 // veils, shadows) lie parallel to the screen and come out as upright rectangles. Such faces are tagged, so a
 // painter without fast triangles can draw them as rectangle fills and copies of pictures made at their size.
+//
+// Between builds each body keeps its faces and what they were made from (its renderers' materials and
+// pictures, the transforms of their objects); a build makes again only the bodies whose inputs changed, all
+// of them when the view, the screen's size or the atlas changed, and walks the scene for its bodies only
+// when what the scene is made of changed (Engine::SceneVersion). The result is what building every body
+// afresh gives.
 #pragma once
 
 #include <cstdint>

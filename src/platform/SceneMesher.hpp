@@ -133,7 +133,7 @@ private:
         std::uint64_t textureRevision = 0;
     };
     struct BodyInfo {
-        const SceneObject* object;
+        const SceneObject* object = nullptr;
         std::shared_ptr<LifeFlag> life;  // the object's
         float depth = 0;
         float lateral = 0;
@@ -190,6 +190,8 @@ private:
     void UpdateCells(std::size_t face, bool add);
     // Moves the faces listed from `from` on up or down by `by` places, as the faces before them changed.
     void ShiftCells(std::size_t from, bool up, std::size_t by);
+    // Gives the face, as the hole it need not draw, its largest overlap with a later opaque face listed in
+    // the cell of its middle.
     void HoleAcross(std::size_t face);
     // Gives every see-through upright face its hole.
     void MarkHolesAcross(HoleGrid grid);

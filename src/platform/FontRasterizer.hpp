@@ -32,6 +32,12 @@ public:
     // is the advance width of the text. Empty text gives a zero-width bitmap of line height.
     // No value when the face is missing, the size is not positive, or the text cannot be rendered.
     virtual std::optional<GlyphBitmap> Render(FontFace face, std::string_view utf8, int pixelHeight) = 0;
+    // The width Render's bitmap of the text would have, without rendering it (for fitting text to a width,
+    // which tries many pieces of it). The default renders it.
+    virtual std::optional<int> Width(FontFace face, std::string_view utf8, int pixelHeight) {
+        const std::optional<GlyphBitmap> bitmap = Render(face, utf8, pixelHeight);
+        return bitmap ? std::optional<int>(bitmap->width) : std::nullopt;
+    }
     // Whether the face was found; without it Render gives no value and callers draw a fallback.
     virtual bool Has(FontFace face) const = 0;
     // Lets go of what rendering keeps between calls (opened sizes, their glyph caches); the next Render

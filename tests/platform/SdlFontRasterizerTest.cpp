@@ -40,6 +40,30 @@ TEST(SdlFontRasterizer, RendersALineAtLineHeightWithTheBaselineInTheSameRow) {
     EXPECT_EQ(again->alpha, low->alpha);
 }
 
+// Text is fitted to a width by measuring its pieces: the measure must be the rendered line's width.
+TEST(SdlFontRasterizer, AMeasuredWidthIsTheRenderedWidth) {
+    SdlFontRasterizer fonts;
+    if (!fonts.Has(FontFace::Latin)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    struct Case {
+        FontFace face;
+        const char* text;
+        int size;
+    };
+    const Case cases[] = {{FontFace::Latin, "Pairs counts the free pairs you can take.", 17},
+                          {FontFace::LatinBold, "New game", 40},
+                          {FontFace::Latin, " spaces  around ", 23},
+                          {FontFace::Latin, "W", 9},
+                          {FontFace::Cjk, "\xe4\xb8\xad\xe7\x99\xbc 13", 30},
+                          {FontFace::Latin, "", 20}};
+    for (const Case& c : cases) {
+        if (!fonts.Has(c.face)) continue;
+        const auto rendered = fonts.Render(c.face, c.text, c.size);
+        ASSERT_TRUE(rendered) << c.text;
+        EXPECT_EQ(fonts.Width(c.face, c.text, c.size), rendered->width) << c.text;
+    }
+    EXPECT_FALSE(fonts.Width(FontFace::Latin, "ace", 0));
+}
+
 TEST(SdlFontRasterizer, RendersChineseCharactersWithTheCjkFace) {
     SdlFontRasterizer fonts;
     if (!fonts.Has(FontFace::Cjk)) GTEST_SKIP() << "fonts-wqy-microhei is not installed";

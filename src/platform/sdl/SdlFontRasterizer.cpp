@@ -144,4 +144,16 @@ std::optional<GlyphBitmap> SdlFontRasterizer::Render(FontFace face, std::string_
     return bitmap;
 }
 
+std::optional<int> SdlFontRasterizer::Width(FontFace face, std::string_view utf8, int pixelHeight) {
+    if (!Has(face) || pixelHeight <= 0) return std::nullopt;
+    if (utf8.empty()) return 0;
+    std::lock_guard lock(mutex_);
+    TTF_Font* font = FontAt(face, pixelHeight);
+    if (!font) return std::nullopt;
+    // The same measure SDL_ttf sizes a rendered line with.
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font, std::string(utf8).c_str(), &width, &height) != 0) return std::nullopt;
+    return width;
+}
+
 }  // namespace verdel::platform

@@ -39,6 +39,7 @@ public:
     SdlFontRasterizer& operator=(const SdlFontRasterizer&) = delete;
 
     std::optional<GlyphBitmap> Render(FontFace face, std::string_view utf8, int pixelHeight) override;
+    std::optional<int> Width(FontFace face, std::string_view utf8, int pixelHeight) override;
     bool Has(FontFace face) const override;
     // Closes every opened size: making the game's pictures opens about fifty (10 MB with their caches),
     // while play draws text at a few.

@@ -242,14 +242,16 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect) {
     if (!fonts_->Has(face)) face = FontFace::Latin;
     // One texture per line shown: a long text wraps between words to the label's width.
     std::vector<Cached*> lines;
-    const Cached* whole =
-        content.find('\n') == std::string::npos ? TextTexture(content, text.FontSize(), face) : nullptr;
-    if (whole && static_cast<float>(whole->width) <= rect.width) {
+    const std::optional<int> whole = content.find('\n') == std::string::npos
+                                         ? fonts_->Width(face, content, text.FontSize())
+                                         : std::nullopt;
+    if (whole && static_cast<float>(*whole) <= rect.width) {
         lines.push_back(TextTexture(content, text.FontSize(), face));
     } else {
+        // Measured, not rendered: a wrap tries every longer piece of each line.
         const auto width = [&](std::string_view piece) {
-            const Cached* drawn = TextTexture(std::string(piece), text.FontSize(), face);
-            return drawn ? static_cast<float>(drawn->width) : 0.0f;
+            const std::optional<int> measured = fonts_->Width(face, piece, text.FontSize());
+            return measured ? static_cast<float>(*measured) : 0.0f;
         };
         for (const std::string& line : WrapLines(content, rect.width, width))
             lines.push_back(TextTexture(line.empty() ? std::string(" ") : line, text.FontSize(), face));

@@ -8,8 +8,60 @@
 
 namespace verdel::platform {
 
+namespace {
+
+// a * b / 255 as SDL's software renderer rounds it (down).
+inline std::uint32_t Times(std::uint32_t a, std::uint32_t b) { return a * b / 255; }
+
+// One row of pixels (0xAARRGGBB or 0x00RRGGBB) under a colour already multiplied by its opacity, as SDL's
+// blended fill does each channel: what was there times (255 - alpha) / 255, plus the colour.
+void BlendRow(std::uint32_t* row, int count, std::uint32_t r, std::uint32_t g, std::uint32_t b,
+              std::uint32_t a, bool alphaChannel) {
+    const std::uint32_t keep = 255u - a;
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t p = row[x];
+        const std::uint32_t red = Times(keep, (p >> 16) & 0xffu) + r;
+        const std::uint32_t green = Times(keep, (p >> 8) & 0xffu) + g;
+        const std::uint32_t blue = Times(keep, p & 0xffu) + b;
+        const std::uint32_t alpha = alphaChannel ? (Times(keep, p >> 24) + a) << 24 : 0u;
+        row[x] = alpha | red << 16 | green << 8 | blue;
+    }
+}
+
+}  // namespace
+
+bool SdlBackdropFill::BlendStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color) {
+    if (!pixels_ || SDL_GetRenderTarget(renderer_) || SDL_MUSTLOCK(pixels_)) return false;
+    const Uint32 format = pixels_->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    // What the renderer has queued lands first, then the blend, in drawing order.
+    SDL_RenderFlush(renderer_);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_Rect clip{0, 0, viewport.w, viewport.h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect surface{0, 0, pixels_->w, pixels_->h};
+    const std::uint32_t a = color.a;
+    for (const SDL_Rect& piece : pieces) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&piece, &clip, &part)) continue;
+        part.x += viewport.x;
+        part.y += viewport.y;
+        if (!SDL_IntersectRect(&part, &surface, &part)) continue;
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels_->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * pixels_->pitch) +
+                        part.x;
+            BlendRow(row, part.w, Times(color.r, a), Times(color.g, a), Times(color.b, a), a,
+                     format == SDL_PIXELFORMAT_ARGB8888);
+        }
+    }
+    return true;
+}
+
 void SdlBackdropFill::Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color, SDL_BlendMode mode) {
     if (pieces.empty()) return;
+    if (mode == SDL_BLENDMODE_BLEND && BlendStraight(pieces, color)) return;
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(pieces.size()));

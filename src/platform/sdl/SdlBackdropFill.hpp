@@ -11,6 +11,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace verdel::platform {
 
@@ -18,6 +19,10 @@ class SdlBackdropFill {
 public:
     explicit SdlBackdropFill(SDL_Renderer* renderer) : renderer_(renderer) {}
     void UseRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // The pixels the renderer draws into (when it draws into no texture), for blending straight into them:
+    // bit for bit what SDL's per-pixel blend gives, in a loop the compiler makes several times faster. Null:
+    // every fill goes through the renderer.
+    void BlendInto(SDL_Surface* pixels) { pixels_ = pixels; }
 
     // Fills the rectangles (which must not overlap) in `color`. With a `background`, whatever is not inside
     // one of `under` shows only that (opaque) colour. Leaves the renderer's draw blend mode at blending.
@@ -29,8 +34,11 @@ public:
 
 private:
     void Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color, SDL_BlendMode mode);
+    // Blends the pieces straight into the pixels; false where it cannot (then the renderer does).
+    bool BlendStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* pixels_ = nullptr;
     std::vector<SDL_Rect> one_, pieces_;  // scratch
 };
 

@@ -35,9 +35,10 @@ namespace verdel::platform {
 namespace {
 
 // What the widgets go over: the scene's background and where its bodies lie.
-SdlWidgetPainter::Backdrop BackdropOf(const SdlScenePainter& scene) {
+SdlWidgetPainter::Backdrop BackdropOf(const SdlScenePainter& scene, const SdlWindow& window) {
     const SDL_Color background = scene.Background();
-    SdlWidgetPainter::Backdrop backdrop{.r = background.r, .g = background.g, .b = background.b, .drawn = {}};
+    SdlWidgetPainter::Backdrop backdrop{
+        .r = background.r, .g = background.g, .b = background.b, .drawn = {}, .pixels = window.DrawnPixels()};
     scene.BodyAreas(backdrop.drawn);
     return backdrop;
 }
@@ -399,7 +400,7 @@ void SdlBackend::ShowSize(Engine& engine) {
 void SdlBackend::DrawFrame(Engine& engine, std::uint64_t sceneRevision) {
     scene_->Prepare(engine, sceneRevision);
     scene_->Show();
-    const SdlWidgetPainter::Backdrop backdrop = BackdropOf(*scene_);
+    const SdlWidgetPainter::Backdrop backdrop = BackdropOf(*scene_, *window_);
     widgets_->Draw(RectLayout::InDrawOrder(engine), nullptr, &backdrop);
 }
 
@@ -432,7 +433,7 @@ std::vector<SDL_Rect> SdlBackend::DrawChanged(Engine& engine, std::uint64_t scen
     }
     SDL_RenderSetClipRect(window_->Renderer(), nullptr);
     // Widgets go over the scene in each part drawn; all of them when the whole window was.
-    const SdlWidgetPainter::Backdrop backdrop = BackdropOf(*scene_);
+    const SdlWidgetPainter::Backdrop backdrop = BackdropOf(*scene_, *window_);
     widgets_->Draw(widgets, redraw.whole ? nullptr : &rects, &backdrop);
     return rects;
 }

@@ -65,7 +65,8 @@ SdlScenePainter::SdlScenePainter(const SdlWindow& window, const Settings& settin
       keepPicture_(settings.keepPicture && window.DrawsIntoTextures()),
       // The software renderer draws into the window's surface, which keeps its pixels between frames.
       intoWindow_(settings.keepPicture && window.IsSoftware()),
-      drawPictures_(settings.drawPictures && window.IsSoftware()) {
+      drawPictures_(settings.drawPictures && window.IsSoftware()),
+      filler_(window.Renderer()) {
     mesher_.SetMaxAtlasSize(window.MaxTextureSide());
     // Drawing upright faces as copies of their pictures, the renderer draws the few other textured faces
     // from pieces cut out of the atlas: the atlas is only their layout, and its pixels (several megabytes,
@@ -234,6 +235,7 @@ void SdlScenePainter::DrawFaces(const SDL_Rect* area) {
     const std::vector<MeshFace>& faces = mesher_.Faces();
     const std::vector<MeshVertex>& corners = mesher_.Vertices();
     subset_.clear();
+    filler_.BlendInto(window_.DrawnPixels());
     // Far to near as built: a run of faces that are not upright rectangles goes in one call.
     for (const MeshBody& body : mesher_.Bodies()) {
         if (area && !Reaches(body.bounds, *area)) continue;
@@ -338,15 +340,15 @@ bool SdlScenePainter::DrawUpright(const MeshFace& face, const MeshVertex& corner
         SDL_RenderCopy(renderer_, copy, nullptr, &rect);
         return true;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, corner.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, corner.r, corner.g, corner.b, corner.a);
+    static const std::vector<SDL_Rect> nothingUnder;
+    const SDL_Color color{corner.r, corner.g, corner.b, corner.a};
     if (!face.hasHole) {
-        SDL_RenderFillRect(renderer_, &rect);
+        filler_.Fill(rect, color, nullptr, nothingUnder);
         return true;
     }
     // The ring around what a later face covers: the bands above and below it, and left and right of it.
     for (const SDL_Rect& band : RingAround(rect, PixelsOf(face.hole)))
-        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
+        if (band.w > 0 && band.h > 0) filler_.Fill(band, color, nullptr, nothingUnder);
     return true;
 }
 

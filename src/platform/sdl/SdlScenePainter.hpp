@@ -20,6 +20,7 @@
 #include "platform/PictureScaler.hpp"
 #include "platform/SceneCache.hpp"
 #include "platform/SceneMesher.hpp"
+#include "platform/sdl/SdlBackdropFill.hpp"
 
 namespace verdel::platform {
 
@@ -61,7 +62,10 @@ public:
     // The renderer lost every texture: the atlas, the picture copies and the picture are made again.
     void TexturesLost();
     // Draws with this renderer from now on (the last one's textures must have gone with TexturesLost).
-    void UseRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    void UseRenderer(SDL_Renderer* renderer) {
+        renderer_ = renderer;
+        filler_.UseRenderer(renderer);
+    }
     // The renderer lost what its target textures (or its window) held: the scene is drawn again whole.
     void TargetsLost() { cache_.Invalidate(); }
 
@@ -141,8 +145,9 @@ private:
     bool built_ = false;
     std::uint64_t builtScene_ = 0;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<int> subset_;                 // indices of the triangles gathered for one draw
-    std::vector<SDL_Rect> lines_;             // scratch: the lines of one strip
+    std::vector<int> subset_;      // indices of the triangles gathered for one draw
+    std::vector<SDL_Rect> lines_;  // scratch: the lines of one strip
+    SdlBackdropFill filler_;       // the see-through fills (shadows, veils), blended straight into the window
     std::vector<SceneObject*> newlyVisible_;  // scratch of NotifyBecameVisible
 
     SDL_Texture* atlas_ = nullptr;

@@ -142,6 +142,7 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
         drawn_[layout] = {hash.Value(), rect.x, rect.y, rect.width, rect.height};
     }
     backdrop_ = backdrop;
+    filler_.BlendInto(backdrop ? backdrop->pixels : nullptr);
     under_.clear();
     if (backdrop) under_ = backdrop->drawn;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

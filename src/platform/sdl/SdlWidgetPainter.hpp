@@ -19,6 +19,7 @@
 #include "platform/sdl/SdlBackdropFill.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace verdel::platform {
@@ -37,6 +38,7 @@ public:
     struct Backdrop {
         std::uint8_t r = 0, g = 0, b = 0;
         std::vector<SDL_Rect> drawn;
+        SDL_Surface* pixels = nullptr;  // what the renderer draws into, for blending straight into it
     };
 
     explicit SdlWidgetPainter(SDL_Renderer* renderer) : renderer_(renderer), filler_(renderer) {}

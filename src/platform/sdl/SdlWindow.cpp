@@ -52,6 +52,11 @@ SdlWindow::Size SdlWindow::DrawableSize() const {
     return size;
 }
 
+SDL_Surface* SdlWindow::DrawnPixels() const {
+    if (!renderer_ || !IsSoftware()) return nullptr;
+    return picture_ ? picture_->Surface() : SDL_GetWindowSurface(window_);
+}
+
 bool SdlWindow::Fit(Size size) {
     if (!picture_) return true;
     if (!picture_->Holds(size.width, size.height)) return false;

@@ -9,6 +9,7 @@
 #include "platform/Math.hpp"
 
 struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -46,6 +47,9 @@ public:
     bool IsSoftware() const;
     // Whether the renderer draws into a picture of the window's own.
     bool HasOwnPicture() const { return picture_ != nullptr; }
+    // The pixels the software renderer draws into (the window's own picture, else SDL's framebuffer for the
+    // window), for painters that blend some of them themselves; null for any other renderer.
+    SDL_Surface* DrawnPixels() const;
 
     // Makes the renderer draw at the window's size. False where the window has outgrown its own picture:
     // then a new one must be made, with a new renderer (RemakeRenderer).

@@ -137,6 +137,11 @@ std::uint64_t SceneMesher::Revision(Engine& engine) {
         if (const TexturePtr& texture = material.MainTexture())
             hash.Add(texture.get()).Add(texture->revision);
     }
+    return hash.Add(CamerasRevision(engine)).Value();
+}
+
+std::uint64_t SceneMesher::CamerasRevision(Engine& engine) {
+    StateHash hash;
     for (const Camera* camera : engine.Cameras()) {
         if (!camera->IsActiveAndEnabled()) continue;
         const Camera::Settings& s = camera->GetSettings();

@@ -100,6 +100,8 @@ public:
     // textures, visibility), objects (activation, transforms, creation and destruction), the main camera's
     // settings and the screen size. Equal scenes give equal numbers. Walks the scene without allocating.
     static std::uint64_t Revision(Engine& engine);
+    // The part of it that the cameras' settings make.
+    static std::uint64_t CamerasRevision(Engine& engine);
 
     // Builds the triangles of the current scene; the atlas is rebuilt when the set of textures changed. Only
     // the bodies whose renderers, materials, pictures or transforms changed since the last build are made

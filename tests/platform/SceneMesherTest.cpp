@@ -14,6 +14,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Random.hpp"
 #include "platform/Renderer.hpp"
+#include "platform/SceneRevision.hpp"
 
 namespace verdel::platform {
 namespace {
@@ -243,6 +244,63 @@ TEST_F(SceneMesherTest, TheRevisionChangesWithWhatIsDrawnAndOnlyThen) {
     engine.DestroyNow(box.Owner());
     EXPECT_TRUE(changed());
     EXPECT_FALSE(changed());
+}
+
+// The kept revision skips the walk over every renderer while nothing it depends on moved, and must then
+// give what the walk gives, and change exactly when the picture does: after each kind of change, and none.
+TEST_F(SceneMesherTest, TheKeptRevisionIsTheWalkedOneThroughEveryKindOfChange) {
+    Renderer& box = Box("Box", {0, 0, 0}, {1, 0, 0, 1});
+    Renderer& other = Box("Other", {2, 0, 0}, {0, 0, 1, 1});
+    SceneObject& tile = Tile("Tile", {-2, 2, 0});
+    Renderer& face = *tile.Find("Face")->Get<Renderer>();
+    auto picture = std::make_shared<Texture>("picture", 4, 4, PackRgba(10, 200, 10));
+    face.GetMaterial().SetMainTexture(picture);
+    engine.FlushStarts();
+    struct Step {
+        const char* what;
+        bool shows;  // whether the picture changes with it
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing", false, [] {}},
+        {"a frame", false, [&] { engine.Frame(1.0 / 60); }},
+        {"a colour", true,
+         [&] {
+             box.GetMaterial().SetColor("_Color", {0, 1, 0, 1});
+         }},
+        {"a picture's pixels", true, [&] { picture->revision++; }},
+        {"another picture", true,
+         [&] { face.GetMaterial().SetMainTexture(std::make_shared<Texture>("p", 2, 2)); }},
+        {"a whole material", true, [&] { box.GetMaterial() = other.GetMaterial(); }},
+        {"a move", true,
+         [&] {
+             box.Owner().SetLocalPosition({0, 1, 0});
+         }},
+        {"hidden", true, [&] { other.SetVisible(false); }},
+        {"disabled", true, [&] { other.SetEnabled(false); }},
+        {"switched off", true, [&] { tile.SetActive(false); }},
+        {"switched on", true, [&] { tile.SetActive(true); }},
+        {"the camera", true,
+         [&] {
+             camera->SetBackground({1, 1, 1, 1});
+         }},
+        {"the screen", true, [&] { engine.GetScreen().SetSize(960, 540); }},
+        {"a new box", true,
+         [&] {
+             Box("New", {1, -2, 0}, {1, 1, 0, 1});
+         }},
+        {"destroyed", true, [&] { engine.DestroyNow(box.Owner()); }},
+        {"nothing again", false, [] {}},
+    };
+    SceneRevision kept;
+    std::uint64_t last = kept.Of(engine);
+    for (const Step& step : steps) {
+        step.change();
+        const std::uint64_t now = kept.Of(engine);
+        EXPECT_EQ(now, SceneMesher::Revision(engine)) << step.what;
+        EXPECT_EQ(now != last, step.shows) << step.what;
+        last = now;
+    }
 }
 
 // What a painter may draw without triangles: faces parallel to the screen as rectangles (a picture only the

@@ -241,6 +241,7 @@ SdlBackend::Opened SdlBackend::Create(const WindowOptions& options) {
 void SdlBackend::Attach(Engine& engine) {
     if (engine_ && engine_ != &engine) Detach();
     engine_ = &engine;
+    sceneRevision_.Forget();
     engine.SetInputSource(this);
     engine.SetPresenter(this);
     ShowSize(engine);
@@ -454,7 +455,7 @@ void SdlBackend::Presented(std::uint64_t sceneRevision, std::uint64_t widgetRevi
 void SdlBackend::Present(Engine& engine) {
     lastDrew_ = false;
     if (minimised_) return;
-    const std::uint64_t scene = SceneMesher::Revision(engine);
+    const std::uint64_t scene = sceneRevision_.Of(engine);
     const std::uint64_t widgets = SdlWidgetPainter::Revision(engine);
     if (!forceRedraw_ && drawnOnce_ && scene == drawnScene_ && widgets == drawnWidgets_) return;
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -474,7 +475,7 @@ void SdlBackend::Present(Engine& engine) {
 }
 
 Texture SdlBackend::Capture(Engine& engine) {
-    const std::uint64_t scene = SceneMesher::Revision(engine);
+    const std::uint64_t scene = sceneRevision_.Of(engine);
     const std::uint64_t widgets = SdlWidgetPainter::Revision(engine);
     std::vector<SDL_Rect> areas;
     if (scene_->DrawsIntoWindow())

@@ -10,6 +10,7 @@
 
 #include "platform/Engine.hpp"
 #include "platform/FontRasterizer.hpp"
+#include "platform/SceneRevision.hpp"
 #include "platform/Texture.hpp"
 
 struct SDL_Rect;
@@ -147,6 +148,7 @@ private:
     bool drawnOnce_ = false;
     bool forceRedraw_ = true;
     std::uint64_t drawnScene_ = 0, drawnWidgets_ = 0;
+    SceneRevision sceneRevision_;
     double lastDrawMs_ = 0;
     bool lastDrew_ = false;
 };

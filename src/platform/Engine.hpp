@@ -89,6 +89,13 @@ public:
     std::vector<Camera*>& Cameras() { return cameras_; }
     // The screen widgets' layouts in the scene (the layouts keep this list themselves).
     std::vector<RectLayout*>& Layouts() { return layouts_; }
+    // RectLayout::InDrawOrder's last answer, kept while the scene version stays what it was then.
+    struct KeptWidgetOrder {
+        std::vector<RectLayout*> widgets;
+        std::uint64_t sceneVersion = 0;
+        bool known = false;
+    };
+    KeptWidgetOrder& WidgetOrder() { return widgetOrder_; }
     // The renderers in the scene, in the order they entered it (renderers keep this list themselves).
     std::vector<Renderer*>& Renderers() { return renderers_; }
     RoutineScheduler& Routines() { return routines_; }
@@ -216,6 +223,7 @@ private:
     bool flushing_ = false;
     bool registryHasHoles_ = false;
     std::uint64_t sceneVersion_ = 0;
+    KeptWidgetOrder widgetOrder_;
 };
 
 }  // namespace verdel::platform

@@ -73,6 +73,10 @@ void RectLayout::OnEnterScene() { GetEngine().Layouts().push_back(this); }
 void RectLayout::OnLeaveScene() { std::erase(GetEngine().Layouts(), this); }
 
 std::vector<RectLayout*> RectLayout::InDrawOrder(Engine& engine) {
+    // Only objects made, destroyed, switched on or off or moved to another parent, and layouts added, change
+    // it (a root's sort order is set once): the order is kept until the scene version moves.
+    Engine::KeptWidgetOrder& kept = engine.WidgetOrder();
+    if (kept.known && kept.sceneVersion == engine.SceneVersion()) return kept.widgets;
     // Depth-first hierarchy order, from the layouts' own list rather than a walk of the whole scene (which
     // holds far more tiles than widgets).
     std::vector<std::pair<std::vector<std::size_t>, RectLayout*>> keyed;
@@ -83,10 +87,12 @@ std::vector<RectLayout*> RectLayout::InDrawOrder(Engine& engine) {
         keyed.back().second = layout;
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<RectLayout*> widgets;
-    widgets.reserve(keyed.size());
-    for (auto& [path, layout] : keyed) widgets.push_back(layout);
-    return widgets;
+    kept.widgets.clear();
+    kept.widgets.reserve(keyed.size());
+    for (auto& [path, layout] : keyed) kept.widgets.push_back(layout);
+    kept.sceneVersion = engine.SceneVersion();
+    kept.known = true;
+    return kept.widgets;
 }
 
 }  // namespace verdel::platform

@@ -161,6 +161,35 @@ TEST_F(WidgetsTest, ARootsSortOrderPutsItOverLaterRoots) {
     EXPECT_EQ(clicks, std::vector<std::string>{"kept button"});
 }
 
+// The drawing order is kept between calls: it must follow every change that moves it.
+TEST_F(WidgetsTest, TheDrawingOrderFollowsWidgetsMadeDestroyedSwitchedAndMoved) {
+    const auto order = [&] {
+        std::string names;
+        for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) names += layout->Owner().Name();
+        return names;
+    };
+    SceneObject& a = MakeButton("A", {0, 0, 10, 10}).Owner();
+    SceneObject& b = MakeButton("B", {0, 0, 10, 10}).Owner();
+    SceneObject& c = MakeButton("C", {0, 0, 10, 10}, &a).Owner();
+    engine.FlushStarts();
+    EXPECT_EQ(order(), "ACB");
+    EXPECT_EQ(order(), "ACB");  // asked again with nothing changed
+    a.SetActive(false);
+    EXPECT_EQ(order(), "B");
+    a.SetActive(true);
+    EXPECT_EQ(order(), "ACB");
+    c.SetParent(&b);
+    EXPECT_EQ(order(), "ABC");
+    MakeButton("D", {0, 0, 10, 10}, &a);
+    EXPECT_EQ(order(), "ADBC");
+    engine.DestroyNow(b);
+    EXPECT_EQ(order(), "AD");
+    SceneObject& plain = engine.CreateObject("E");
+    EXPECT_EQ(order(), "AD");
+    plain.Add<RectLayout>();
+    EXPECT_EQ(order(), "ADE");
+}
+
 // Stands for a scene component that points at something under the mouse pointer: it asks for the hand.
 class HandAsker : public ComponentOf<HandAsker> {
 public:

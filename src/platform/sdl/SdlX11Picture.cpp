@@ -71,8 +71,10 @@ std::unique_ptr<SdlX11Picture> SdlX11Picture::For(SDL_Window* window, int width,
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(x->display, x->window, &attributes) || !attributes.visual) return nullptr;
     const Visual& visual = *attributes.visual;
-    if ((attributes.depth != 24 && attributes.depth != 32) || visual.red_mask != 0xff0000 ||
-        visual.green_mask != 0xff00 || visual.blue_mask != 0xff)
+    // 24-bit RGB only: in a 32-bit window the fourth byte is its opacity to a compositor, and the renderer
+    // leaves it at zero.
+    if (attributes.depth != 24 || visual.red_mask != 0xff0000 || visual.green_mask != 0xff00 ||
+        visual.blue_mask != 0xff)
         return nullptr;
     const int roomWidth = RoomFor(width, WidthOfScreen(attributes.screen));
     const int roomHeight = RoomFor(height, HeightOfScreen(attributes.screen));

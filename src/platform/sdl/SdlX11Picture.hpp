@@ -21,7 +21,7 @@ class SdlX11Picture {
 public:
     // A picture for the window, with room for width x height pixels and some more. Null where the window is
     // not one of SDL's X11 driver, the server has no shared memory for this client (a display elsewhere on
-    // the network), the window's pixels are not 32-bit RGB, or any step fails: SDL's framebuffer is used
+    // the network), the window's pixels are not 24-bit RGB, or any step fails: SDL's framebuffer is used
     // then.
     static std::unique_ptr<SdlX11Picture> For(SDL_Window* window, int width, int height);
     ~SdlX11Picture();

@@ -34,7 +34,6 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name), inScene));
     SceneObject& created = *object;
     ++workDone_;
-    ++hierarchyVersion_;
     ++sceneVersion_;
     object->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(std::move(object));
@@ -44,7 +43,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
 SceneObject& Engine::CreateTemplate(std::string name) {
     std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name), false));
     SceneObject& created = *object;
-    ++hierarchyVersion_;
+    ++sceneVersion_;
     templates_.push_back(std::move(object));
     return created;
 }
@@ -90,7 +89,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
     const Vec3 worldScale = original.WorldScale();
     const Vec3 worldPosition = original.WorldPosition();
     copy->parent_ = parent;
-    ++hierarchyVersion_;
+    ++sceneVersion_;
     (parent ? parent->children_ : (inScene ? roots_ : templates_)).push_back(std::move(copy));
     if (keepWorld) result.KeepWorld(parent, worldPosition, worldRotation, worldScale);
     if (inScene) EnterScene(result);

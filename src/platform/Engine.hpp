@@ -80,8 +80,9 @@ public:
     // transforms (ray casts) compare it to know when to refresh.
     std::uint64_t TransformVersion() const { return transformVersion_; }
     // Counts changes to what the scene is made of: objects made, destroyed, activated, deactivated or put
-    // under another parent; components added, enabled or disabled; renderers shown or hidden. Services that
-    // keep what they found by walking the scene (the mesher's bodies) walk it again only when it changed.
+    // under another parent (templates' objects too); components added, enabled or disabled; renderers shown
+    // or hidden. Services that keep what they found by walking the scene (the mesher's bodies) walk it again
+    // only when it changed.
     std::uint64_t SceneVersion() const { return sceneVersion_; }
     // The voices that play; AudioSource components play through it.
     AudioMixer& GetAudio() { return audio_; }
@@ -214,10 +215,7 @@ private:
     std::function<void(Engine&)> pendingLoad_;
     std::vector<Ref<Component>> deferred_;  // created once the scene being loaded is complete
     bool deferCreation_ = false;
-    std::uint64_t workDone_ = 0;  // starts, repeating calls, input, objects made and destroyed
-    // Changes whenever an object is switched on or off, made, copied or moved to another parent: objects
-    // keep whether they are active in the hierarchy until it changes.
-    std::uint64_t hierarchyVersion_ = 1;
+    std::uint64_t workDone_ = 0;          // starts, repeating calls, input, objects made and destroyed
     std::uint64_t workAtFrameStart_ = 0;  // WorkDone() when the last frame began
     bool inFrame_ = false;
     bool flushing_ = false;

@@ -124,7 +124,8 @@ constexpr int kQuadCorners[6] = {0, 1, 2, 0, 2, 3};
 SceneMesher::SceneMesher() = default;
 SceneMesher::~SceneMesher() = default;
 
-std::uint64_t SceneMesher::Revision(Engine& engine) {
+std::uint64_t SceneMesher::Revision(Engine& engine,
+                                    std::vector<std::pair<const Texture*, std::uint64_t>>* pictures) {
     StateHash hash;
     hash.Add(engine.TransformVersion()).Add(engine.GetScreen().Width()).Add(engine.GetScreen().Height());
     // From the engine's lists of renderers and cameras: a walk of the whole scene would cost more than the
@@ -134,8 +135,10 @@ std::uint64_t SceneMesher::Revision(Engine& engine) {
         if (!renderer->IsAlive() || !object.ActiveInHierarchy()) continue;
         const Material& material = renderer->GetMaterial();
         hash.Add(renderer).Add(renderer->Enabled()).Add(renderer->Visible()).Add(material.Revision());
-        if (const TexturePtr& texture = material.MainTexture())
+        if (const TexturePtr& texture = material.MainTexture()) {
             hash.Add(texture.get()).Add(texture->revision);
+            if (pictures) pictures->emplace_back(texture.get(), texture->revision);
+        }
     }
     return hash.Add(CamerasRevision(engine)).Value();
 }

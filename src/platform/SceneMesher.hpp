@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Math.hpp"
@@ -98,8 +99,11 @@ public:
 
     // Changes whenever something that affects the scene's image changes: renderers (materials, their
     // textures, visibility), objects (activation, transforms, creation and destruction), the main camera's
-    // settings and the screen size. Equal scenes give equal numbers. Walks the scene without allocating.
-    static std::uint64_t Revision(Engine& engine);
+    // settings and the screen size. Equal scenes give equal numbers. Walks the scene without allocating (but
+    // for the list of pictures, when asked for one).
+    // With `pictures`, also gives the pictures the hash took in, each with the revision it had.
+    static std::uint64_t Revision(Engine& engine,
+                                  std::vector<std::pair<const Texture*, std::uint64_t>>* pictures = nullptr);
     // The part of it that the cameras' settings make.
     static std::uint64_t CamerasRevision(Engine& engine);
 

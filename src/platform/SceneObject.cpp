@@ -26,7 +26,6 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     const Vec3 worldScale = WorldScale();
     std::unique_ptr<SceneObject> self = engine_->Detach(*this);
     TransformChanged();
-    ++engine_->hierarchyVersion_;
     ++engine_->sceneVersion_;
     parent_ = parent;
     if (parent) {
@@ -70,11 +69,12 @@ bool SceneObject::ParentsActive() const {
 }
 
 bool SceneObject::ActiveInHierarchy() const {
-    // Kept until anything in the engine is switched on or off or changes parents: a frame asks it of every
-    // renderer and widget, and the walk up would touch all of their ancestors each time.
-    if (activeAt_ != engine_->hierarchyVersion_) {
+    // Kept until the engine's scene version moves (anything switched on or off, made or moved to another
+    // parent): a frame asks it of every renderer and widget, and the walk up would touch all of their
+    // ancestors each time.
+    if (activeAt_ != engine_->sceneVersion_) {
         activeInHierarchy_ = activeSelf_ && ParentsActive();
-        activeAt_ = engine_->hierarchyVersion_;
+        activeAt_ = engine_->sceneVersion_;
     }
     return activeInHierarchy_;
 }
@@ -82,11 +82,8 @@ bool SceneObject::ActiveInHierarchy() const {
 void SceneObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     activeSelf_ = active;
-    ++engine_->hierarchyVersion_;
-    if (inScene_) {
-        ++engine_->workDone_;
-        ++engine_->sceneVersion_;
-    }
+    ++engine_->sceneVersion_;  // templates' too: their objects keep whether they are active
+    if (inScene_) ++engine_->workDone_;
     if (active && inScene_ && ActiveInHierarchy()) engine_->Activated(*this);
 }
 

@@ -138,7 +138,7 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     bool activeSelf_ = true;
-    mutable std::uint64_t activeAt_ = 0;  // the engine's hierarchy version activeInHierarchy_ was found at
+    mutable std::uint64_t activeAt_ = ~std::uint64_t{0};  // the scene version activeInHierarchy_ was found at
     mutable bool activeInHierarchy_ = false;
     bool inScene_;
     bool keptAcrossLoads_ = false;

@@ -4,37 +4,34 @@
 
 #include "Engine.hpp"
 #include "Material.hpp"
-#include "Renderer.hpp"
 #include "SceneMesher.hpp"
 
 namespace verdel::platform {
 
-std::uint64_t SceneRevision::Walk(Engine& engine) {
+std::uint64_t SceneRevision::Walk(Engine& engine, std::uint64_t cameras) {
     sceneVersion_ = engine.SceneVersion();
     transformVersion_ = engine.TransformVersion();
     materials_ = Material::AnyChange();
     width_ = engine.GetScreen().Width();
     height_ = engine.GetScreen().Height();
-    cameras_ = SceneMesher::CamerasRevision(engine);
+    cameras_ = cameras;
     pictures_.clear();
-    for (const Renderer* renderer : engine.Renderers())
-        if (renderer->IsAlive())
-            if (const TexturePtr& picture = renderer->GetMaterial().MainTexture())
-                pictures_.emplace_back(picture.get(), picture->revision);
+    revision_ = SceneMesher::Revision(engine, &pictures_);
+    // Many renderers show the same picture: each is looked at once.
     std::sort(pictures_.begin(), pictures_.end());
     pictures_.erase(std::unique(pictures_.begin(), pictures_.end()), pictures_.end());
     known_ = true;
-    revision_ = SceneMesher::Revision(engine);
     return revision_;
 }
 
 std::uint64_t SceneRevision::Of(Engine& engine) {
+    const std::uint64_t cameras = SceneMesher::CamerasRevision(engine);
     if (!known_ || engine.SceneVersion() != sceneVersion_ || engine.TransformVersion() != transformVersion_ ||
         Material::AnyChange() != materials_ || engine.GetScreen().Width() != width_ ||
-        engine.GetScreen().Height() != height_ || SceneMesher::CamerasRevision(engine) != cameras_)
-        return Walk(engine);
+        engine.GetScreen().Height() != height_ || cameras != cameras_)
+        return Walk(engine, cameras);
     for (const auto& [picture, revision] : pictures_)
-        if (picture->revision != revision) return Walk(engine);
+        if (picture->revision != revision) return Walk(engine, cameras);
     return revision_;
 }
 

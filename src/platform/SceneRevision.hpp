@@ -22,14 +22,14 @@ public:
     void Forget() { known_ = false; }
 
 private:
-    std::uint64_t Walk(Engine& engine);
+    std::uint64_t Walk(Engine& engine, std::uint64_t cameras);
 
     bool known_ = false;
     std::uint64_t sceneVersion_ = 0, transformVersion_ = 0, materials_ = 0, cameras_ = 0;
     int width_ = 0, height_ = 0;
     std::uint64_t revision_ = 0;
-    // The pictures the renderers showed at the walk, with their revisions then. They are looked at only
-    // while nothing above changed, and so while the renderers holding them are there and still hold them.
+    // The pictures the walk took in, with their revisions then. They are looked at only while nothing above
+    // changed, and so while the renderers holding them are there and still hold them.
     std::vector<std::pair<const Texture*, std::uint64_t>> pictures_;
 };
 

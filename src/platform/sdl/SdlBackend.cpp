@@ -37,10 +37,11 @@ namespace {
 // What the widgets go over: the scene's background and where its bodies lie.
 SdlWidgetPainter::Backdrop BackdropOf(const SdlScenePainter& scene, const SdlWindow& window) {
     const SDL_Color background = scene.Background();
-    SdlWidgetPainter::Backdrop backdrop{
-        .r = background.r, .g = background.g, .b = background.b, .drawn = {}, .pixels = window.DrawnPixels()};
-    scene.BodyAreas(backdrop.drawn);
-    return backdrop;
+    return {.r = background.r,
+            .g = background.g,
+            .b = background.b,
+            .drawn = &scene.BodyAreas(),
+            .pixels = window.DrawnPixels()};
 }
 
 // Only web and mail links leave the game: a link that names a local file or another program is refused.

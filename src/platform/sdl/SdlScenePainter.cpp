@@ -120,12 +120,6 @@ SDL_Color SdlScenePainter::Background() const {
     return {ColorByte(background.r), ColorByte(background.g), ColorByte(background.b), 255};
 }
 
-void SdlScenePainter::BodyAreas(std::vector<SDL_Rect>& areas) const {
-    areas.clear();
-    for (const MeshBody& body : mesher_.Bodies())
-        if (body.indexCount > 0) areas.push_back(ReachOf(body.bounds));
-}
-
 void SdlScenePainter::TexturesLost() {
     if (atlas_) SDL_DestroyTexture(atlas_);
     atlas_ = nullptr;
@@ -141,6 +135,9 @@ void SdlScenePainter::TexturesLost() {
 
 void SdlScenePainter::Build(Engine& engine, std::uint64_t sceneRevision) {
     mesher_.Build(engine);
+    bodyAreas_.clear();
+    for (const MeshBody& body : mesher_.Bodies())
+        if (body.indexCount > 0) bodyAreas_.push_back(ReachOf(body.bounds));
     NotifyBecameVisible(engine);
     if (!drawPictures_) UploadAtlas();
     ConvertVertices();

@@ -57,7 +57,7 @@ public:
     // The prepared scene's background colour, in bytes, and the screen areas its bodies may draw in (a
     // pixel more on every side): anywhere else it shows only the background.
     SDL_Color Background() const;
-    void BodyAreas(std::vector<SDL_Rect>& areas) const;
+    const std::vector<SDL_Rect>& BodyAreas() const { return bodyAreas_; }
 
     // The renderer lost every texture: the atlas, the picture copies and the picture are made again.
     void TexturesLost();
@@ -145,9 +145,10 @@ private:
     bool built_ = false;
     std::uint64_t builtScene_ = 0;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<int> subset_;      // indices of the triangles gathered for one draw
-    std::vector<SDL_Rect> lines_;  // scratch: the lines of one strip
-    SdlBackdropFill filler_;       // the see-through fills (shadows, veils), blended straight into the window
+    std::vector<int> subset_;          // indices of the triangles gathered for one draw
+    std::vector<SDL_Rect> lines_;      // scratch: the lines of one strip
+    std::vector<SDL_Rect> bodyAreas_;  // of the last build (see BodyAreas)
+    SdlBackdropFill filler_;  // the see-through fills (shadows, veils), blended straight into the window
     std::vector<SceneObject*> newlyVisible_;  // scratch of NotifyBecameVisible
 
     SDL_Texture* atlas_ = nullptr;

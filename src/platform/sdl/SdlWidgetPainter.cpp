@@ -144,7 +144,7 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
     backdrop_ = backdrop;
     filler_.BlendInto(backdrop ? backdrop->pixels : nullptr);
     under_.clear();
-    if (backdrop) under_ = backdrop->drawn;
+    if (backdrop && backdrop->drawn) under_ = *backdrop->drawn;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const RectLayout* layout : widgets) {
         const PixelRect rect = layout->ScreenRect();

@@ -37,7 +37,7 @@ public:
     // gives there: the software renderer fills several times faster than it blends.
     struct Backdrop {
         std::uint8_t r = 0, g = 0, b = 0;
-        std::vector<SDL_Rect> drawn;
+        const std::vector<SDL_Rect>* drawn = nullptr;  // the scene's bodies' areas
         SDL_Surface* pixels = nullptr;  // what the renderer draws into, for blending straight into it
     };
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BoxAndPicture.hpp"
 #include "platform/Button.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Image.hpp"
@@ -42,31 +43,9 @@ protected:
         ASSERT_EQ(engine.GetScreen().Width(), 540);
         ASSERT_EQ(engine.GetScreen().Height(), 960);
 
-        SceneObject& eye = engine.CreateObject("Camera");
-        eye.SetLocalPosition({0, 0, -10});
-        camera = &eye.Add<Camera>(Camera::Settings{.fieldOfViewDeg = 40,
-                                                   .nearClip = 1,
-                                                   .farClip = 100,
-                                                   .background = {0.1f, 0.1f, 0.1f, 1},
-                                                   .isMain = true});
-        SceneObject& box = engine.CreateObject("Box");
-        box.SetLocalPosition({-1.2f, 0, 0});
-        Material boxLook("Box");
-        boxLook.WithColor("_Color", {0.9f, 0.1f, 0.1f, 1});
-        this->box = &box.Add<Renderer>(
-            Renderer::Settings{.shape = MeshShape::Box, .size = {1.5f, 1.5f, 1.5f}, .material = boxLook});
-
-        // A picture: green on the left half, blue on the right.
-        auto picture = std::make_shared<Texture>("picture", 16, 16);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                picture->At(x, y) = x < 8 ? PackRgba(0, 200, 0) : PackRgba(0, 0, 220);
-        SceneObject& quad = engine.CreateObject("Quad");
-        quad.SetLocalPosition({1.2f, 0, 0});
-        Material quadLook("Quad");
-        quadLook.WithColor("_Color", {1, 1, 1, 1}).WithMainTexture(picture);
-        quad.Add<Renderer>(
-            Renderer::Settings{.shape = MeshShape::Quad, .size = {1.5f, 1.5f, 0}, .material = quadLook});
+        const testing::BoxAndPicture scene = testing::MakeBoxAndPicture(engine);
+        camera = scene.camera;
+        box = scene.box;
 
         SceneObject& label = engine.CreateObject("Label");
         label.Add<RectLayout>(RectLayout::Settings{.anchorMin = {0, 0},

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/Camera.hpp"
+#include "BoxAndPicture.hpp"
 #include "platform/Image.hpp"
 #include "platform/RectLayout.hpp"
 #include "platform/Renderer.hpp"
@@ -91,30 +91,8 @@ protected:
         backend = std::move(opened.backend);
         backend->Attach(engine);
 
-        SceneObject& eye = engine.CreateObject("Camera");
-        eye.SetLocalPosition({0, 0, -10});
-        eye.Add<Camera>(Camera::Settings{.fieldOfViewDeg = 40,
-                                         .nearClip = 1,
-                                         .farClip = 100,
-                                         .background = {0.1f, 0.2f, 0.1f, 1},
-                                         .isMain = true});
-        SceneObject& box = engine.CreateObject("Box");
-        box.SetLocalPosition({-1, 0, 0});
-        Material boxLook("Box");
-        boxLook.WithColor("_Color", {0.9f, 0.1f, 0.1f, 1});
-        this->box = &box.Add<Renderer>(
-            Renderer::Settings{.shape = MeshShape::Box, .size = {1.2f, 1.2f, 1.2f}, .material = boxLook});
-        // A picture, drawn as a copy made with the renderer: it must be made again with a new one.
-        auto picture = std::make_shared<Texture>("picture", 16, 16);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                picture->At(x, y) = x < 8 ? PackRgba(0, 200, 0) : PackRgba(0, 0, 220);
-        SceneObject& quad = engine.CreateObject("Quad");
-        quad.SetLocalPosition({1, 0, 0});
-        Material quadLook("Quad");
-        quadLook.WithColor("_Color", {1, 1, 1, 1}).WithMainTexture(picture);
-        quad.Add<Renderer>(
-            Renderer::Settings{.shape = MeshShape::Quad, .size = {1.2f, 1.2f, 0}, .material = quadLook});
+        // Its picture is drawn as a copy made with the renderer: it must be made again with a new one.
+        box = testing::MakeBoxAndPicture(engine).box;
         // A see-through bar over the lower half.
         SceneObject& bar = engine.CreateObject("Bar");
         bar.Add<RectLayout>(

@@ -102,6 +102,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    found_.clear();
     if (inScene_) engine_->Register(added);
 }
 

@@ -92,12 +92,21 @@ public:
         Attach(std::move(component));
         return ref;
     }
-    // The first component of kind T (derived kinds included), or nullptr.
+    // The first component of kind T (derived kinds included), or nullptr. The answer is remembered per kind
+    // until a component is added or the one found is destroyed: widgets and tiles are asked after their
+    // components many times a frame, and a dynamic_cast through each object's list cost more than the
+    // drawing of an idle frame.
     template <class T>
     T* Get() const {
-        for (const auto& c : components_)
-            if (auto* found = dynamic_cast<T*>(c.get()); found && found->IsAlive()) return found;
-        return nullptr;
+        const void* kind = &kComponentKind<T>;
+        for (Found& found : found_) {
+            if (found.kind != kind) continue;
+            if (!found.component || found.component->IsAlive()) return static_cast<T*>(found.as);
+            found = Look<T>();
+            return static_cast<T*>(found.as);
+        }
+        found_.push_back(Look<T>());
+        return static_cast<T*>(found_.back().as);
     }
     template <class T>
     std::vector<T*> GetAll() const {
@@ -118,6 +127,22 @@ public:
     Component& ComponentAt(std::size_t index) const { return *components_[index]; }
 
 private:
+    template <class T>
+    static constexpr char kComponentKind = 0;  // its address stands for the kind T
+    // A kind asked for, the component that answered (nullptr: none) and that component seen as the kind.
+    struct Found {
+        const void* kind;
+        const Component* component;
+        void* as;
+    };
+    template <class T>
+    Found Look() const {
+        for (const auto& c : components_)
+            if (auto* as = dynamic_cast<T*>(c.get()); as && c->IsAlive())
+                return {&kComponentKind<T>, c.get(), const_cast<std::remove_const_t<T>*>(as)};
+        return {&kComponentKind<T>, nullptr, nullptr};
+    }
+
     void TransformChanged() { transformStamp_ = ++*transformVersion_; }
     // Under `parent` (nullptr: none), sets the local transform that keeps the given world one.
     void KeepWorld(const SceneObject* parent, Vec3 worldPosition, Quat worldRotation, Vec3 worldScale);
@@ -134,6 +159,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Found> found_;  // Get's answers; emptied whenever a component is added
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};

@@ -72,7 +72,7 @@ void RectLayout::OnEnterScene() { GetEngine().Layouts().push_back(this); }
 
 void RectLayout::OnLeaveScene() { std::erase(GetEngine().Layouts(), this); }
 
-std::vector<RectLayout*> RectLayout::InDrawOrder(Engine& engine) {
+const std::vector<RectLayout*>& RectLayout::InDrawOrder(Engine& engine) {
     // Only objects made, destroyed, switched on or off or moved to another parent, and layouts added, change
     // it (a root's sort order is set once): the order is kept until the scene version moves.
     Engine::KeptWidgetOrder& kept = engine.WidgetOrder();

@@ -62,8 +62,9 @@ public:
     // Sets the size along one axis without moving the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
-    // The widgets of the scene on objects active in the hierarchy, in drawing order (topmost last).
-    static std::vector<RectLayout*> InDrawOrder(Engine& engine);
+    // The widgets of the scene on objects active in the hierarchy, in drawing order (topmost last). The
+    // list is the engine's, kept while the scene stays as it is; it holds until the next call.
+    static const std::vector<RectLayout*>& InDrawOrder(Engine& engine);
 
 protected:
     void OnEnterScene() override;

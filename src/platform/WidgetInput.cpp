@@ -16,7 +16,7 @@ bool TakesTouches(const SceneObject& object) {
 }
 
 const RectLayout* TopmostAt(Engine& engine, Vec2 point) {
-    const std::vector<RectLayout*> widgets = RectLayout::InDrawOrder(engine);
+    const std::vector<RectLayout*>& widgets = RectLayout::InDrawOrder(engine);
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         if (TakesTouches((*it)->Owner()) && (*it)->ScreenRect().Contains(point)) return *it;
     return nullptr;

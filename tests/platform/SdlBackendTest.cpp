@@ -243,6 +243,42 @@ TEST_F(SdlBackendTest, OnlyAChangedFrameIsDrawn) {
     EXPECT_TRUE(backend->LastPresentDrew());
 }
 
+// The bands of rows of the window's top 100 rows in which the label's white ink shows: one per line of text.
+int LinesOfInk(const Texture& frame) {
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < 100; ++y) {
+        bool ink = false;
+        for (int x = 0; x < frame.width && !ink; ++x)
+            ink = At(frame, {static_cast<float>(x), static_cast<float>(y)}).r > 150;
+        lines += ink && !inLine;
+        inLine = ink;
+    }
+    return lines;
+}
+
+TEST_F(SdlBackendTest, ALongLabelWrapsToItsWidthAndALabelRedrawnAloneLooksAsInAWholeFrame) {
+    if (!SdlFontRasterizer().Has(FontFace::Latin)) GTEST_SKIP() << "no Latin font installed";
+    backend->Capture(engine);
+    text->SetFontSize(20);
+    text->SetText("Four words wrap here");
+    RectLayout& layout = *text->Owner().Get<RectLayout>();
+    layout.SetSizeWithCurrentAnchors(Axis::Horizontal, 110);
+    const Texture alone = backend->Capture(engine);  // only the label's part of the window is drawn
+    EXPECT_GE(LinesOfInk(alone), 2);
+    Push(Window(SDL_WINDOWEVENT_EXPOSED));
+    backend->Poll(engine);
+    const Texture whole = backend->Capture(engine);
+    ASSERT_EQ(whole.pixels.size(), alone.pixels.size());
+    EXPECT_TRUE(whole.pixels == alone.pixels);
+
+    // Wide enough again: one line; and the same text in the narrow label wraps as it did before.
+    layout.SetSizeWithCurrentAnchors(Axis::Horizontal, 540);
+    EXPECT_EQ(LinesOfInk(backend->Capture(engine)), 1);
+    layout.SetSizeWithCurrentAnchors(Axis::Horizontal, 110);
+    EXPECT_TRUE(backend->Capture(engine).pixels == alone.pixels);
+}
+
 // Counts the times its object's renderer came on the screen.
 class VisibilityProbe : public ComponentOf<VisibilityProbe> {
 public:

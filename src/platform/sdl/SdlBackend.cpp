@@ -412,7 +412,7 @@ std::vector<SDL_Rect> SdlBackend::DrawChanged(Engine& engine, std::uint64_t scen
     if (forceRedraw_ || !drawnOnce_) scene_->TargetsLost();
     const SceneCache::Redraw redraw = scene_->Prepare(engine, sceneRevision);
     // After the scene's preparation, whose visibility notices may have changed the widgets.
-    const std::vector<RectLayout*> widgets = RectLayout::InDrawOrder(engine);
+    const std::vector<RectLayout*>& widgets = RectLayout::InDrawOrder(engine);
     const SdlWindow::Size size = window_->DrawableSize();
     std::vector<SceneCache::Area> areas = redraw.areas;
     if (redraw.whole) {
@@ -457,7 +457,7 @@ void SdlBackend::Present(Engine& engine) {
     lastDrew_ = false;
     if (minimised_) return;
     const std::uint64_t scene = sceneRevision_.Of(engine);
-    const std::uint64_t widgets = SdlWidgetPainter::Revision(engine);
+    const std::uint64_t widgets = widgets_->Revision(engine);
     if (!forceRedraw_ && drawnOnce_ && scene == drawnScene_ && widgets == drawnWidgets_) return;
     const Uint64 start = SDL_GetPerformanceCounter();
     if (scene_->DrawsIntoWindow()) {
@@ -477,7 +477,7 @@ void SdlBackend::Present(Engine& engine) {
 
 Texture SdlBackend::Capture(Engine& engine) {
     const std::uint64_t scene = sceneRevision_.Of(engine);
-    const std::uint64_t widgets = SdlWidgetPainter::Revision(engine);
+    const std::uint64_t widgets = widgets_->Revision(engine);
     std::vector<SDL_Rect> areas;
     if (scene_->DrawsIntoWindow())
         areas = DrawChanged(engine, scene, widgets);

@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 
 namespace verdel::platform {
@@ -84,14 +89,24 @@ SdlFontRasterizer::SdlFontRasterizer(Faces faces, ReportSink report) {
 }
 
 SdlFontRasterizer::~SdlFontRasterizer() {
-    for (auto& [key, font] : opened_) TTF_CloseFont(font);
+    CloseAll();
     if (ttfReady_) TTF_Quit();
 }
 
 void SdlFontRasterizer::Forget() {
     std::lock_guard lock(mutex_);
+    CloseAll();
+}
+
+void SdlFontRasterizer::CloseAll() {
     for (auto& [key, font] : opened_) TTF_CloseFont(font);
     opened_.clear();
+    // What was read of a file stays resident while it is mapped: it goes with the sizes that read it.
+    for (Located& located : located_) {
+        if (located.mapped) munmap(const_cast<void*>(located.mapped), located.mappedSize);
+        located.mapped = nullptr;
+        located.mappedSize = 0;
+    }
 }
 
 bool SdlFontRasterizer::Has(FontFace face) const {
@@ -102,8 +117,29 @@ bool SdlFontRasterizer::Has(FontFace face) const {
 TTF_Font* SdlFontRasterizer::FontAt(FontFace face, int pixelHeight) {
     auto key = std::make_pair(static_cast<int>(face), pixelHeight);
     if (auto it = opened_.find(key); it != opened_.end()) return it->second;
-    const Located& located = located_[static_cast<int>(face)];
-    TTF_Font* font = TTF_OpenFontIndex(located.file.c_str(), pixelHeight, located.index);
+    Located& located = located_[static_cast<int>(face)];
+    // Read through a mapping of the file rather than through stdio: FreeType looks up each glyph's metrics
+    // in the file when a text is shaped, which through a file is a seek and a read of a block each time.
+    if (!located.mapped) {
+        const int fd = open(located.file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (fd >= 0 && fstat(fd, &status) == 0 && status.st_size > 0 && status.st_size <= INT_MAX) {
+            void* mapped =
+                mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (mapped != MAP_FAILED) {
+                located.mapped = mapped;
+                located.mappedSize = static_cast<std::size_t>(status.st_size);
+            }
+        }
+        if (fd >= 0) close(fd);
+    }
+    TTF_Font* font = nullptr;
+    if (located.mapped) {
+        if (SDL_RWops* bytes = SDL_RWFromConstMem(located.mapped, static_cast<int>(located.mappedSize)))
+            font = TTF_OpenFontIndexRW(bytes, 1, pixelHeight, located.index);
+    } else {
+        font = TTF_OpenFontIndex(located.file.c_str(), pixelHeight, located.index);
+    }
     if (!font) return nullptr;
     if (located.synthesizeBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     opened_[key] = font;

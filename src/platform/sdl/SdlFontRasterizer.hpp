@@ -3,6 +3,7 @@
 // false).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
@@ -50,10 +51,15 @@ private:
         std::string file;             // empty: not found
         int index = 0;                // face index inside a collection (.ttc)
         bool synthesizeBold = false;  // bold asked for, but only a regular weight of the family exists
+        // The file mapped into memory while a size of it is open (null: not mapped, or it could not be).
+        const void* mapped = nullptr;
+        std::size_t mappedSize = 0;
     };
     static constexpr int kFaceCount = 3;
 
     _TTF_Font* FontAt(FontFace face, int pixelHeight);
+    // Closes every opened size and lets go of the mapped files.
+    void CloseAll();
 
     bool ttfReady_ = false;
     Located located_[kFaceCount];

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -54,34 +55,53 @@ bool HasCjk(const std::string& text) {
     return false;
 }
 
-void HashWidget(const RectLayout* layout, StateHash& hash) {
-    const SceneObject& object = layout->Owner();
-    {
-        const PixelRect rect = layout->ScreenRect();
-        hash.Add(layout).Add(rect.x).Add(rect.y).Add(rect.width).Add(rect.height);
-        if (const Image* image = object.Get<Image>()) {
-            hash.Add(image).Add(image->Enabled()).Add(image->GetColor());
-            if (const TexturePtr& sprite = image->GetSprite()) hash.Add(sprite.get()).Add(sprite->revision);
-        }
-        if (const Button* button = object.Get<Button>())
-            hash.Add(button).Add(button->Enabled()).Add(button->IsInteractable()).Add(button->CurrentColor());
-        if (const Text* text = object.Get<Text>()) {
-            hash.Add(text).Add(text->Enabled()).Add(std::string_view(text->GetText())).Add(text->GetColor());
-            hash.Add(text->FontSize()).Add(text->Bold()).Add(static_cast<int>(text->Alignment().horizontal));
-            hash.Add(static_cast<int>(text->Alignment().vertical));
-        }
-    }
-}
-
 }  // namespace
 
 SdlWidgetPainter::~SdlWidgetPainter() { DropTextures(); }
 
-std::uint64_t SdlWidgetPainter::Revision(Engine& engine) {
+SdlWidgetPainter::Look SdlWidgetPainter::LookOf(const RectLayout* layout) {
+    const SceneObject& object = layout->Owner();
+    const PixelRect rect = layout->ScreenRect();
     StateHash hash;
+    hash.Add(layout).Add(rect.x).Add(rect.y).Add(rect.width).Add(rect.height);
+    if (const Image* image = object.Get<Image>()) {
+        hash.Add(image).Add(image->Enabled()).Add(image->GetColor());
+        if (const TexturePtr& sprite = image->GetSprite()) hash.Add(sprite.get()).Add(sprite->revision);
+    }
+    if (const Button* button = object.Get<Button>())
+        hash.Add(button).Add(button->Enabled()).Add(button->IsInteractable()).Add(button->CurrentColor());
+    if (const Text* text = object.Get<Text>()) {
+        hash.Add(text).Add(text->Enabled()).Add(std::string_view(text->GetText())).Add(text->GetColor());
+        hash.Add(text->FontSize()).Add(text->Bold()).Add(static_cast<int>(text->Alignment().horizontal));
+        hash.Add(static_cast<int>(text->Alignment().vertical));
+    }
+    return {layout, hash.Value(), rect};
+}
+
+std::uint64_t SdlWidgetPainter::Revision(Engine& engine) {
     // The widgets' own list, not a walk of the whole scene, which holds far more tiles than widgets.
-    for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) HashWidget(layout, hash);
+    looks_.clear();
+    StateHash hash;
+    for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
+        looks_.push_back(LookOf(layout));
+        hash.Add(looks_.back().hash);
+    }
     return hash.Value();
+}
+
+const std::vector<SdlWidgetPainter::Look>& SdlWidgetPainter::LooksOf(
+    const std::vector<RectLayout*>& widgets) {
+    // The scene's preparation between Revision and the drawing may have changed a widget's look (its
+    // visibility notices): that change is drawn in the frame after, which comes at once after any drawn one.
+    const bool same =
+        looks_.size() == widgets.size() &&
+        std::equal(widgets.begin(), widgets.end(), looks_.begin(),
+                   [](const RectLayout* widget, const Look& look) { return widget == look.layout; });
+    if (!same) {
+        looks_.clear();
+        for (const RectLayout* layout : widgets) looks_.push_back(LookOf(layout));
+    }
+    return looks_;
 }
 
 void SdlWidgetPainter::DropTextures() {
@@ -107,63 +127,67 @@ void Include(PixelRect& area, float x, float y, float width, float height) {
 }
 }  // namespace
 
-PixelRect SdlWidgetPainter::ChangedArea(const std::vector<RectLayout*>& widgets) const {
+PixelRect SdlWidgetPainter::ChangedArea(const std::vector<RectLayout*>& widgets) {
+    const std::vector<Look>& looks = LooksOf(widgets);
     PixelRect area;
-    std::size_t seen = 0;
-    for (const RectLayout* layout : widgets) {
-        StateHash hash;
-        HashWidget(layout, hash);
-        const PixelRect rect = layout->ScreenRect();
-        const auto old = drawn_.find(layout);
-        if (old == drawn_.end() || old->second.hash != hash.Value()) {
-            Include(area, rect.x, rect.y, rect.width, rect.height);
-            if (old != drawn_.end())
-                Include(area, old->second.x, old->second.y, old->second.width, old->second.height);
+    const auto include = [&area](const PixelRect& rect) {
+        Include(area, rect.x, rect.y, rect.width, rect.height);
+    };
+    const bool sameWidgets = looks.size() == drawn_.size() &&
+                             std::equal(looks.begin(), looks.end(), drawn_.begin(),
+                                        [](const Look& a, const Look& b) { return a.layout == b.layout; });
+    if (sameWidgets) {
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            if (looks[i].hash == drawn_[i].hash) continue;
+            include(looks[i].rect);
+            include(drawn_[i].rect);
         }
-        seen += old != drawn_.end();
+        return area;
+    }
+    const auto find = [](const std::vector<Look>& in, const RectLayout* layout) {
+        return std::find_if(in.begin(), in.end(),
+                            [layout](const Look& look) { return look.layout == layout; });
+    };
+    for (const Look& look : looks) {
+        const auto old = find(drawn_, look.layout);
+        if (old != drawn_.end() && old->hash == look.hash) continue;
+        include(look.rect);
+        if (old != drawn_.end()) include(old->rect);
     }
     // A widget that is gone (or hidden) leaves its old rectangle to be drawn over.
-    if (seen != drawn_.size()) {
-        for (const auto& [layout, old] : drawn_)
-            if (std::find(widgets.begin(), widgets.end(), layout) == widgets.end())
-                Include(area, old.x, old.y, old.width, old.height);
-    }
+    for (const Look& old : drawn_)
+        if (find(looks, old.layout) == looks.end()) include(old.rect);
     return area;
 }
 
 void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::vector<SDL_Rect>* areas,
                             const Backdrop* backdrop) {
     ++pass_;
-    drawn_.clear();
-    for (const RectLayout* layout : widgets) {
-        StateHash hash;
-        HashWidget(layout, hash);
-        const PixelRect rect = layout->ScreenRect();
-        drawn_[layout] = {hash.Value(), rect.x, rect.y, rect.width, rect.height};
-    }
+    const std::vector<Look>& looks = LooksOf(widgets);
+    drawn_ = looks;
     backdrop_ = backdrop;
     filler_.BlendInto(backdrop ? backdrop->pixels : nullptr);
     under_.clear();
     if (backdrop && backdrop->drawn) under_ = *backdrop->drawn;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const RectLayout* layout : widgets) {
-        const PixelRect rect = layout->ScreenRect();
-        const SceneObject& object = layout->Owner();
+    for (const Look& look : looks) {
+        const PixelRect& rect = look.rect;
+        const SceneObject& object = look.layout->Owner();
         const Image* image = object.Get<Image>();
         const Text* text = object.Get<Text>();
-        const auto draw = [&] {
+        const auto draw = [&](const SDL_Rect* area) {
             if (image && image->Enabled()) DrawImage(*image, rect);
-            if (text && text->Enabled()) DrawText(*text, rect);
+            if (text && text->Enabled()) DrawText(*text, rect, area);
         };
         // A pixel of slack for the rounding of a label's place.
         const SDL_Rect reach = ReachOf(rect);
         if (!areas) {
-            draw();
+            draw(nullptr);
         } else {
             for (const SDL_Rect& area : *areas) {
                 if (!SDL_HasIntersection(&reach, &area)) continue;
                 SDL_RenderSetClipRect(renderer_, &area);
-                draw();
+                draw(&area);
             }
         }
         // Whatever it drew lies under the widgets after it (where it drew nothing, it does no harm).
@@ -230,7 +254,7 @@ void SdlWidgetPainter::FillRects(const std::vector<SDL_Rect>& rects, SDL_Color c
     filler_.Fill(rects, color, &background, under_);
 }
 
-void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect) {
+void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect, const SDL_Rect* area) {
     const std::string& content = text.GetText();
     if (content.empty() || text.FontSize() <= 0) return;
     Color color = text.GetColor();
@@ -241,25 +265,34 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect) {
     if (!fonts_) fonts_ = std::make_shared<SdlFontRasterizer>();
     if (HasCjk(content) && fonts_->Has(FontFace::Cjk)) face = FontFace::Cjk;
     if (!fonts_->Has(face)) face = FontFace::Latin;
-    // One texture per line shown: a long text wraps between words to the label's width.
-    std::vector<Cached*> lines;
-    const std::optional<int> whole = content.find('\n') == std::string::npos
-                                         ? fonts_->Width(face, content, text.FontSize())
-                                         : std::nullopt;
-    if (whole && static_cast<float>(*whole) <= rect.width) {
-        lines.push_back(TextTexture(content, text.FontSize(), face));
+    // One texture per line shown: a long text wraps between words to the label's width. Rendered before
+    // it is measured: the rendering gives the width, and most texts fit on one line.
+    lines_.clear();
+    const int size = text.FontSize();
+    Cached* whole =
+        content.find('\n') == std::string::npos ? TextTexture(content, size, face, rect.width) : nullptr;
+    if (whole && static_cast<float>(whole->width) <= rect.width) {
+        if (whole->texture) lines_.push_back(whole);
     } else {
-        // Measured, not rendered: a wrap tries every longer piece of each line.
-        const auto width = [&](std::string_view piece) {
-            const std::optional<int> measured = fonts_->Width(face, piece, text.FontSize());
-            return measured ? static_cast<float>(*measured) : 0.0f;
-        };
-        for (const std::string& line : WrapLines(content, rect.width, width))
-            lines.push_back(TextTexture(line.empty() ? std::string(" ") : line, text.FontSize(), face));
+        Cached& wrapped = whole ? *whole : texts_[TextKey{content, size, static_cast<int>(face)}];
+        wrapped.lastUsed = pass_;
+        if (wrapped.linesFor != rect.width) {
+            // Measured, not rendered: a wrap tries every longer piece of each line.
+            const auto width = [&](std::string_view piece) {
+                const std::optional<int> measured = fonts_->Width(face, piece, size);
+                return measured ? static_cast<float>(*measured) : 0.0f;
+            };
+            wrapped.lines = WrapLines(content, rect.width, width);
+            wrapped.linesFor = rect.width;
+        }
+        for (const std::string& line : wrapped.lines) {
+            Cached* cached = TextTexture(line.empty() ? std::string(" ") : line, size, face,
+                                         std::numeric_limits<float>::infinity());
+            if (cached && cached->texture) lines_.push_back(cached);
+        }
     }
     float blockHeight = 0;
-    for (const Cached* line : lines)
-        if (line) blockHeight += static_cast<float>(line->height);
+    for (const Cached* line : lines_) blockHeight += static_cast<float>(line->height);
 
     float y = rect.y;
     switch (text.Alignment().vertical) {
@@ -272,8 +305,7 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect) {
             y += rect.height - blockHeight;
             break;
     }
-    for (Cached* cached : lines) {
-        if (!cached) continue;
+    for (Cached* cached : lines_) {
         float x = rect.x;
         switch (text.Alignment().horizontal) {
             case HorizontalAlign::Left:
@@ -285,38 +317,46 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect) {
                 x += rect.width - static_cast<float>(cached->width);
                 break;
         }
-        SDL_SetTextureColorMod(cached->texture, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b));
-        SDL_SetTextureAlphaMod(cached->texture, ColorByte(color.a));
         // Whole pixels, so the glyphs stay as crisp as they were rendered.
         const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                               cached->width, cached->height};
-        SDL_RenderCopy(renderer_, cached->texture, nullptr, &target);
         y += static_cast<float>(cached->height);
+        if (area && !SDL_HasIntersection(&target, area)) continue;
+        SDL_SetTextureColorMod(cached->texture, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b));
+        SDL_SetTextureAlphaMod(cached->texture, ColorByte(color.a));
+        SDL_RenderCopy(renderer_, cached->texture, nullptr, &target);
     }
 }
 
-SdlWidgetPainter::Cached* SdlWidgetPainter::TextTexture(const std::string& text, int size, FontFace face) {
-    TextKey key{text, size, static_cast<int>(face)};
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.lastUsed = pass_;
-        return it->second.texture ? &it->second : nullptr;
-    }
-    Cached& cached = texts_[key];
+SdlWidgetPainter::Cached* SdlWidgetPainter::TextTexture(const std::string& text, int size, FontFace face,
+                                                        float fitWidth) {
+    Cached& cached = texts_[TextKey{text, size, static_cast<int>(face)}];
     cached.lastUsed = pass_;
+    if (cached.texture || (cached.rendered && static_cast<float>(cached.width) > fitWidth)) return &cached;
+    if (cached.rendered && cached.width <= 0) return &cached;  // nothing to draw
     const std::optional<GlyphBitmap> bitmap = fonts_->Render(face, text, size);
-    if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) return nullptr;  // remembered as undrawable
+    cached.rendered = true;
+    if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) {
+        cached.width = 0;  // remembered as undrawable
+        return &cached;
+    }
+    cached.width = bitmap->width;
+    cached.height = bitmap->height;
+    // Too wide to be drawn on one line: only its width is kept, for the wrapping.
+    if (static_cast<float>(bitmap->width) > fitWidth) return &cached;
     // White ink whose alpha is the coverage; the colour comes from the tint when drawn.
     std::vector<std::uint32_t> pixels(bitmap->alpha.size());
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = 0x00FFFFFFu | (static_cast<std::uint32_t>(bitmap->alpha[i]) << 24);
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                              bitmap->width, bitmap->height);
-    if (!texture) return nullptr;
+    if (!texture) {
+        cached.width = 0;
+        return &cached;
+    }
     SDL_UpdateTexture(texture, nullptr, pixels.data(), bitmap->width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     cached.texture = texture;
-    cached.width = bitmap->width;
-    cached.height = bitmap->height;
     return &cached;
 }
 

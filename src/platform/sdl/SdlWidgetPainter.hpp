@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/FontRasterizer.hpp"
+#include "platform/RectLayout.hpp"
 #include "platform/Texture.hpp"
 #include "platform/sdl/SdlBackdropFill.hpp"
 
@@ -26,9 +27,7 @@ namespace verdel::platform {
 
 class Engine;
 class Image;
-class RectLayout;
 class Text;
-struct PixelRect;
 
 class SdlWidgetPainter {
 public:
@@ -49,12 +48,13 @@ public:
     // The font service for texts; without one, the desktop one is made on first use.
     void SetFonts(std::shared_ptr<FontRasterizer> fonts) { fonts_ = std::move(fonts); }
 
-    // Changes whenever what the widgets look like changes (rectangles, colours, sprites, texts, button
-    // looks); walks the widgets without allocating.
-    static std::uint64_t Revision(Engine& engine);
+    // Works out how each widget looks now (its rectangle, colours, sprite, text, button look), in the order
+    // RectLayout::InDrawOrder gives them; the revision changes whenever any of the looks does. ChangedArea
+    // and Draw, given the same widgets, take these looks instead of working them out again.
+    std::uint64_t Revision(Engine& engine);
     // The screen area of the widgets (as RectLayout::InDrawOrder gives them) that changed since the last Draw
     // (their old and their new rectangles); empty when none did.
-    PixelRect ChangedArea(const std::vector<RectLayout*>& widgets) const;
+    PixelRect ChangedArea(const std::vector<RectLayout*>& widgets);
     // Draws every widget (as RectLayout::InDrawOrder gives them); textures of texts and sprites not drawn
     // this time are let go afterwards. With `areas` (which must not overlap), only the widgets that reach
     // into them, each cut to each area it reaches into; textures then go once they have not been drawn for a
@@ -76,26 +76,38 @@ private:
         std::uint64_t revision = 0;  // of the sprite it was made from
         TexturePtr keep;             // the sprite, so its address stays its own
         std::uint64_t lastUsed = 0;
+        // Texts: rendered once (the size is then known; no texture: nothing to draw, or wider than the
+        // label it was rendered for), and a text too wide for one line as wrapped to `linesFor`.
+        bool rendered = false;
+        std::vector<std::string> lines;
+        float linesFor = -1;
     };
     using TextKey = std::tuple<std::string, int, int>;  // text, pixel size, face
+    // A widget as it looks: StateHash of everything its drawing depends on, and where it is.
+    struct Look {
+        const RectLayout* layout = nullptr;
+        std::uint64_t hash = 0;
+        PixelRect rect;
+    };
 
+    static Look LookOf(const RectLayout* layout);
+    // The looks of these widgets: those Revision worked out when it saw the same widgets, else new ones.
+    const std::vector<Look>& LooksOf(const std::vector<RectLayout*>& widgets);
+    // Each draws only into `area` (null: anywhere).
     void DrawImage(const Image& image, const PixelRect& rect);
-    void DrawText(const Text& text, const PixelRect& rect);
+    void DrawText(const Text& text, const PixelRect& rect, const SDL_Rect* area);
     void FillRounded(const PixelRect& rect, float radius, SDL_Color color);
     // Fills the rectangles (which must not overlap) in one colour over the backdrop and the widgets drawn.
     void FillRects(const std::vector<SDL_Rect>& rects, SDL_Color color);
-    Cached* TextTexture(const std::string& text, int size, FontFace face);
+    // The text rendered on one line; its texture is made only while it is at most `fitWidth` wide.
+    Cached* TextTexture(const std::string& text, int size, FontFace face, float fitWidth);
     Cached* SpriteTexture(const TexturePtr& sprite);
     // Lets go of the textures not drawn in the last `passes` passes.
     void Evict(std::uint64_t passes);
 
-    struct Drawn {
-        std::uint64_t hash = 0;
-        float x = 0, y = 0, width = 0, height = 0;
-    };
-
     SDL_Renderer* renderer_;
-    std::unordered_map<const void*, Drawn> drawn_;  // by RectLayout, as last drawn
+    std::vector<Look> looks_;  // as Revision (or LooksOf) last worked them out
+    std::vector<Look> drawn_;  // as last drawn
     std::shared_ptr<FontRasterizer> fonts_;
     std::map<TextKey, Cached> texts_;
     std::unordered_map<const Texture*, Cached> sprites_;
@@ -103,6 +115,7 @@ private:
     const Backdrop* backdrop_ = nullptr;  // during Draw
     std::vector<SDL_Rect> under_;         // during Draw: what lies under the next widget but the background
     std::vector<SDL_Rect> spans_;         // scratch of the fills
+    std::vector<Cached*> lines_;          // scratch of the texts
     SdlBackdropFill filler_;
 };
 

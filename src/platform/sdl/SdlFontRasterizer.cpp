@@ -159,9 +159,13 @@ std::optional<GlyphBitmap> SdlFontRasterizer::Render(FontFace face, std::string_
     const std::string text(utf8);
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) return std::nullopt;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!surface) return std::nullopt;
+    // SDL_ttf's blended lines come as 0xAARRGGBB words already; any other layout is converted first.
+    SDL_Surface* surface = rendered;
+    if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!surface) return std::nullopt;
+    }
 
     bitmap.width = surface->w;
     bitmap.height = surface->h;

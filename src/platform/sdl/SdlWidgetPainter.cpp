@@ -17,6 +17,7 @@
 #include "platform/TextLayout.hpp"
 #include "platform/sdl/SdlBackdropFill.hpp"
 #include "platform/sdl/SdlFontRasterizer.hpp"
+#include "platform/sdl/SdlInkBlend.hpp"
 #include "platform/sdl/SdlRects.hpp"
 
 namespace verdel::platform {
@@ -270,9 +271,9 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect, const S
     lines_.clear();
     const int size = text.FontSize();
     Cached* whole =
-        content.find('\n') == std::string::npos ? TextTexture(content, size, face, rect.width) : nullptr;
+        content.find('\n') == std::string::npos ? TextInk(content, size, face, rect.width) : nullptr;
     if (whole && static_cast<float>(whole->width) <= rect.width) {
-        if (whole->texture) lines_.push_back(whole);
+        if (!whole->ink.empty()) lines_.push_back(whole);
     } else {
         Cached& wrapped = whole ? *whole : texts_[TextKey{content, size, static_cast<int>(face)}];
         wrapped.lastUsed = pass_;
@@ -286,9 +287,9 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect, const S
             wrapped.linesFor = rect.width;
         }
         for (const std::string& line : wrapped.lines) {
-            Cached* cached = TextTexture(line.empty() ? std::string(" ") : line, size, face,
-                                         std::numeric_limits<float>::infinity());
-            if (cached && cached->texture) lines_.push_back(cached);
+            Cached* cached = TextInk(line.empty() ? std::string(" ") : line, size, face,
+                                     std::numeric_limits<float>::infinity());
+            if (cached && !cached->ink.empty()) lines_.push_back(cached);
         }
     }
     float blockHeight = 0;
@@ -322,19 +323,26 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect, const S
                               cached->width, cached->height};
         y += static_cast<float>(cached->height);
         if (area && !SDL_HasIntersection(&target, area)) continue;
-        SDL_SetTextureColorMod(cached->texture, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b));
-        SDL_SetTextureAlphaMod(cached->texture, ColorByte(color.a));
+        const SDL_Color tint{ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
+        // Straight into the window's pixels where the renderer draws into them; else a texture copy.
+        if (backdrop_ && SdlInkBlend::Blend(renderer_, backdrop_->pixels, cached->ink.data(), cached->width,
+                                            cached->height, {target.x, target.y}, tint))
+            continue;
+        if (!InkTexture(*cached)) continue;
+        SDL_SetTextureColorMod(cached->texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(cached->texture, tint.a);
         SDL_RenderCopy(renderer_, cached->texture, nullptr, &target);
     }
 }
 
-SdlWidgetPainter::Cached* SdlWidgetPainter::TextTexture(const std::string& text, int size, FontFace face,
-                                                        float fitWidth) {
+SdlWidgetPainter::Cached* SdlWidgetPainter::TextInk(const std::string& text, int size, FontFace face,
+                                                    float fitWidth) {
     Cached& cached = texts_[TextKey{text, size, static_cast<int>(face)}];
     cached.lastUsed = pass_;
-    if (cached.texture || (cached.rendered && static_cast<float>(cached.width) > fitWidth)) return &cached;
+    if (!cached.ink.empty() || (cached.rendered && static_cast<float>(cached.width) > fitWidth))
+        return &cached;
     if (cached.rendered && cached.width <= 0) return &cached;  // nothing to draw
-    const std::optional<GlyphBitmap> bitmap = fonts_->Render(face, text, size);
+    std::optional<GlyphBitmap> bitmap = fonts_->Render(face, text, size);
     cached.rendered = true;
     if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) {
         cached.width = 0;  // remembered as undrawable
@@ -343,21 +351,22 @@ SdlWidgetPainter::Cached* SdlWidgetPainter::TextTexture(const std::string& text,
     cached.width = bitmap->width;
     cached.height = bitmap->height;
     // Too wide to be drawn on one line: only its width is kept, for the wrapping.
-    if (static_cast<float>(bitmap->width) > fitWidth) return &cached;
-    // White ink whose alpha is the coverage; the colour comes from the tint when drawn.
-    std::vector<std::uint32_t> pixels(bitmap->alpha.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = 0x00FFFFFFu | (static_cast<std::uint32_t>(bitmap->alpha[i]) << 24);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             bitmap->width, bitmap->height);
-    if (!texture) {
-        cached.width = 0;
-        return &cached;
-    }
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), bitmap->width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    cached.texture = texture;
+    if (static_cast<float>(bitmap->width) <= fitWidth) cached.ink = std::move(bitmap->alpha);
     return &cached;
+}
+
+SDL_Texture* SdlWidgetPainter::InkTexture(Cached& cached) {
+    if (cached.texture) return cached.texture;
+    // White ink whose alpha is the coverage; the colour comes from the tint when drawn.
+    std::vector<std::uint32_t> pixels(cached.ink.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0x00FFFFFFu | (static_cast<std::uint32_t>(cached.ink[i]) << 24);
+    cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       cached.width, cached.height);
+    if (!cached.texture) return nullptr;
+    SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), cached.width * 4);
+    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    return cached.texture;
 }
 
 SdlWidgetPainter::Cached* SdlWidgetPainter::SpriteTexture(const TexturePtr& sprite) {

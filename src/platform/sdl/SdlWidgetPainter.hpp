@@ -1,6 +1,6 @@
 // Draws the screen widgets over the scene with an SDL renderer, in RectLayout's drawing order: images (a
 // sprite or a plain rectangle of their colour, tinted by their button's current look; buttons get rounded
-// corners) and texts (rendered once by the font service into cached textures, tinted when drawn).
+// corners) and texts (rendered once by the font service, their ink kept and tinted when drawn).
 #pragma once
 
 #include <SDL_pixels.h>
@@ -76,9 +76,11 @@ private:
         std::uint64_t revision = 0;  // of the sprite it was made from
         TexturePtr keep;             // the sprite, so its address stays its own
         std::uint64_t lastUsed = 0;
-        // Texts: rendered once (the size is then known; no texture: nothing to draw, or wider than the
-        // label it was rendered for), and a text too wide for one line as wrapped to `linesFor`.
+        // Texts: rendered once (the size is then known), their ink (coverage, a byte a pixel; none: nothing
+        // to draw, or wider than the label it was rendered for; the texture is made of it only when the
+        // renderer must copy it), and a text too wide for one line as wrapped to `linesFor`.
         bool rendered = false;
+        std::vector<std::uint8_t> ink;
         std::vector<std::string> lines;
         float linesFor = -1;
     };
@@ -99,8 +101,9 @@ private:
     void FillRounded(const PixelRect& rect, float radius, SDL_Color color);
     // Fills the rectangles (which must not overlap) in one colour over the backdrop and the widgets drawn.
     void FillRects(const std::vector<SDL_Rect>& rects, SDL_Color color);
-    // The text rendered on one line; its texture is made only while it is at most `fitWidth` wide.
-    Cached* TextTexture(const std::string& text, int size, FontFace face, float fitWidth);
+    // The text rendered on one line; its ink is kept only while it is at most `fitWidth` wide.
+    Cached* TextInk(const std::string& text, int size, FontFace face, float fitWidth);
+    SDL_Texture* InkTexture(Cached& cached);
     Cached* SpriteTexture(const TexturePtr& sprite);
     // Lets go of the textures not drawn in the last `passes` passes.
     void Evict(std::uint64_t passes);

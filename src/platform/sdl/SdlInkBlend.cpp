@@ -1,0 +1,73 @@
+#include "platform/sdl/SdlInkBlend.hpp"
+
+#include <SDL.h>
+
+namespace verdel::platform {
+
+namespace {
+
+// The renderer's two ways with a blended texture. Untinted and fully opaque, its own fast loop: each side
+// of the blend times its share, shifted down by 8. Tinted or see-through, its general one: the colour and
+// the coverage each multiplied down by 255 first, what was there kept at (255 - alpha) / 255.
+void BlendRow(std::uint32_t* row, const std::uint8_t* ink, int count, SDL_Color color) {
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t coverage = ink[x];
+        if (coverage == 0) continue;
+        const std::uint32_t p = row[x];
+        const std::uint32_t red = (p >> 16) & 0xffu, green = (p >> 8) & 0xffu, blue = p & 0xffu;
+        const std::uint32_t unused = p & 0xff000000u;  // the byte the layout leaves out stays as it was
+        if (plain) {
+            if (coverage == 255) {
+                row[x] = unused | 0x00ffffffu;
+                continue;
+            }
+            const std::uint32_t ink255 = (255u * coverage) >> 8, keep = 255u - coverage;
+            row[x] = unused | (ink255 + ((red * keep) >> 8)) << 16 | (ink255 + ((green * keep) >> 8)) << 8 |
+                     (ink255 + ((blue * keep) >> 8));
+            continue;
+        }
+        const std::uint32_t alpha = coverage * color.a / 255u, keep = 255u - alpha;
+        std::uint32_t r = color.r, g = color.g, b = color.b;
+        if (alpha < 255) {
+            r = r * alpha / 255u;
+            g = g * alpha / 255u;
+            b = b * alpha / 255u;
+        }
+        row[x] = unused | (r + keep * red / 255u) << 16 | (g + keep * green / 255u) << 8 |
+                 (b + keep * blue / 255u);
+    }
+}
+
+}  // namespace
+
+bool SdlInkBlend::Blend(SDL_Renderer* renderer, SDL_Surface* pixels, const std::uint8_t* ink, int width,
+                        int height, SDL_Point at, SDL_Color color) {
+    if (!pixels || SDL_GetRenderTarget(renderer) || SDL_MUSTLOCK(pixels) ||
+        pixels->format->format != SDL_PIXELFORMAT_RGB888)
+        return false;
+    // What the renderer has queued lands first, then the ink, in drawing order.
+    SDL_RenderFlush(renderer);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_Rect clip{0, 0, viewport.w, viewport.h};
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
+    const SDL_Rect placed{at.x, at.y, width, height};
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&placed, &clip, &part)) return true;
+    part.x += viewport.x;
+    part.y += viewport.y;
+    const SDL_Rect surface{0, 0, pixels->w, pixels->h};
+    if (!SDL_IntersectRect(&part, &surface, &part)) return true;
+    const int fromX = part.x - viewport.x - at.x, fromY = part.y - viewport.y - at.y;
+    for (int y = 0; y < part.h; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels->pixels) +
+                                             static_cast<std::ptrdiff_t>(part.y + y) * pixels->pitch) +
+            part.x;
+        BlendRow(row, ink + static_cast<std::ptrdiff_t>(fromY + y) * width + fromX, part.w, color);
+    }
+    return true;
+}
+
+}  // namespace verdel::platform

@@ -6,42 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
+
+#include "SoftwareTarget.hpp"
 
 namespace verdel::platform {
 namespace {
 
 constexpr int kWidth = 256, kHeight = 64;
 
-struct Target {
-    explicit Target(Uint32 format)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, 300, 90, 32, format)),
-          renderer(SDL_CreateSoftwareRenderer(surface)) {
-        // Every level of each channel under the ink, so every rounding shows.
-        for (int y = 0; y < surface->h; ++y)
-            for (int x = 0; x < surface->w; ++x)
-                static_cast<std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] =
-                    SDL_MapRGBA(surface->format, static_cast<Uint8>(x), static_cast<Uint8>(y * 4 + x),
-                                static_cast<Uint8>(255 - x), 255);
-    }
-    ~Target() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    // The colour channels only: the fourth byte of 0x00RRGGBB words shows nowhere.
-    std::vector<std::uint32_t> Colours() const {
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);
-        for (int y = 0; y < surface->h; ++y)
-            for (int x = 0; x < surface->w; ++x)
-                pixels[static_cast<std::size_t>(y) * surface->w + x] =
-                    static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] &
-                    0xffffffu;
-        return pixels;
-    }
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-};
+// Every level of each channel under the ink, so every rounding shows.
+SDL_Color Levels(int x, int y) {
+    return {static_cast<Uint8>(x), static_cast<Uint8>(y * 4 + x), static_cast<Uint8>(255 - x), 255};
+}
+// The colour channels only: the fourth byte of 0x00RRGGBB words shows nowhere.
+constexpr std::uint32_t kColours = 0xffffffu;
 
 TEST(SdlInkBlend, BlendingInkStraightIntoThePixelsIsWhatSdlsCopyOfTheTintedTextureGives) {
     // Every coverage along a row, a different mix in each row.
@@ -58,8 +37,10 @@ TEST(SdlInkBlend, BlendingInkStraightIntoThePixelsIsWhatSdlsCopyOfTheTintedTextu
     for (const SDL_Color color :
          {SDL_Color{255, 255, 255, 255}, SDL_Color{255, 240, 200, 255}, SDL_Color{255, 255, 255, 128},
           SDL_Color{30, 200, 90, 200}, SDL_Color{0, 0, 0, 255}}) {
-        Target sdl(SDL_PIXELFORMAT_RGB888), straight(SDL_PIXELFORMAT_RGB888);
-        for (Target* target : {&sdl, &straight}) SDL_RenderSetClipRect(target->renderer, &clip);
+        testing::SoftwareTarget sdl(300, 90, SDL_PIXELFORMAT_RGB888, Levels),
+            straight(300, 90, SDL_PIXELFORMAT_RGB888, Levels);
+        for (testing::SoftwareTarget* target : {&sdl, &straight})
+            SDL_RenderSetClipRect(target->renderer, &clip);
         SDL_Texture* texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
                                                  SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
         ASSERT_TRUE(texture) << SDL_GetError();
@@ -73,18 +54,19 @@ TEST(SdlInkBlend, BlendingInkStraightIntoThePixelsIsWhatSdlsCopyOfTheTintedTextu
         SDL_DestroyTexture(texture);
         ASSERT_TRUE(
             SdlInkBlend::Blend(straight.renderer, straight.surface, ink.data(), kWidth, kHeight, at, color));
-        EXPECT_EQ(straight.Colours(), sdl.Colours()) << "colour " << int(color.r) << "," << int(color.g)
-                                                     << "," << int(color.b) << " alpha " << int(color.a);
+        EXPECT_EQ(straight.Pixels(kColours), sdl.Pixels(kColours))
+            << "colour " << int(color.r) << "," << int(color.g) << "," << int(color.b) << " alpha "
+            << int(color.a);
     }
 }
 
 TEST(SdlInkBlend, PixelsOfAnotherLayoutAreLeftToTheRenderer) {
-    Target other(SDL_PIXELFORMAT_ARGB8888);
-    const std::vector<std::uint32_t> before = other.Colours();
+    testing::SoftwareTarget other(8, 8, SDL_PIXELFORMAT_ARGB8888, Levels);
+    const std::vector<std::uint32_t> before = other.Pixels();
     const std::uint8_t ink[4] = {255, 255, 255, 255};
     EXPECT_FALSE(SdlInkBlend::Blend(other.renderer, other.surface, ink, 2, 2, {0, 0}, {255, 255, 255, 255}));
     EXPECT_FALSE(SdlInkBlend::Blend(other.renderer, nullptr, ink, 2, 2, {0, 0}, {255, 255, 255, 255}));
-    EXPECT_EQ(other.Colours(), before);
+    EXPECT_EQ(other.Pixels(), before);
 }
 
 }  // namespace

@@ -719,7 +719,8 @@ ScreenArt ScreenArt::Make(const std::shared_ptr<FontRasterizer>& fonts) {
         art.heads.push_back(
             LetteredOnDemand(fonts, [i](FontRasterizer* text) { return MakeHeadPicture(i, text); }));
     art.icons = MakeIcons();
-    art.failed = MakeFailedPicture();
+    // Shown only when a game is stuck (260 kB): made then.
+    art.failed = platform::LazyTexture::MadeBy(MakeFailedPicture);
     // Made now as well, for a title screen shown first.
     art.logo = LetteredOnDemand(fonts, MakeTitleLogo, true);
     return art;

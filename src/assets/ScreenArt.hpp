@@ -46,8 +46,8 @@ struct ScreenArt {
     // when it shows.
     std::vector<platform::LazyTexture> heads;
     Icons icons;
-    platform::TexturePtr failed;
-    platform::LazyTexture logo;  // made when the title screen shows, and at start-up
+    platform::LazyTexture failed;  // made when the failed panel shows
+    platform::LazyTexture logo;    // made when the title screen shows, and at start-up
 
     // Everything, the name lettered with `fonts` (null, or without a Latin face: built-in capitals); the
     // head pictures keep the fonts for their making.

@@ -116,11 +116,11 @@ platform::Ref<MenuFailed> BuildFailedPanel(platform::Engine& engine, const Scree
     frame.Add<platform::RectLayout>(platform::RectLayout::Settings{
         .anchorMin = {0.3f, 0.20f}, .anchorMax = {0.7f, 0.40f}, .sizeDelta = {0, 0}});
     SceneObject& picture = Panel(frame, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 1, 1, 1});
-    picture.Get<platform::Image>()->SetSprite(pictures.failed);
     picture.Get<platform::Image>()->SetTakesTouches(false);
     picture.Add<SquareFit>(SquareFit::Settings{.share = 1.0f});
-    MenuFailed& menu = root.Add<MenuFailed>(
-        MenuFailed::Settings{.base = {.panelMain = card}, .imgFailed = *picture.Get<platform::Image>()});
+    MenuFailed& menu = root.Add<MenuFailed>(MenuFailed::Settings{.base = {.panelMain = card},
+                                                                 .imgFailed = *picture.Get<platform::Image>(),
+                                                                 .picture = pictures.failed});
     menu.Show(false);
     return menu;
 }

@@ -23,9 +23,9 @@ namespace verdel::scene {
 struct ScreenPictures {
     std::vector<platform::LazyTexture> heads;  // the head pictures over the board, one per game
     platform::TexturePtr music, sound, pause, newGame, title, about, privacy, qr, store;
-    platform::TexturePtr failed;  // on the failed panel
-    platform::LazyTexture logo;   // on the title screen
-    platform::TexturePtr qrCode;  // the store link as a QR code
+    platform::LazyTexture failed;  // on the failed panel, while it shows
+    platform::LazyTexture logo;    // on the title screen
+    platform::TexturePtr qrCode;   // the store link as a QR code
 };
 
 // What the panels' buttons do beyond the menus themselves.

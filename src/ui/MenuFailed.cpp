@@ -6,7 +6,10 @@ namespace verdel {
 
 void MenuFailed::Show(bool shown) {
     MenuBase::Show(shown);
-    if (platform::Image* image = settings_.imgFailed.get()) image->Owner().SetActive(shown);
+    platform::Image* image = settings_.imgFailed.get();
+    if (!image) return;
+    if (settings_.picture) image->SetSprite(shown ? settings_.picture.Get() : nullptr);
+    image->Owner().SetActive(shown);
 }
 
 }  // namespace verdel

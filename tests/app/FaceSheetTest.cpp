@@ -189,11 +189,12 @@ TEST(ScreenArt, DISABLED_WriteContactSheets) {
         const int logoTop = 2 * (kHeadPictureHeight + kGap) + kGap;
         sheet.Fill(0, logoTop - kGap / 2, width, kTitleLogoHeight + kGap, kTable);
         sheet.Lay(*art.logo.Get(), kGap, logoTop, kTitleLogoWidth, kTitleLogoHeight);
-        sheet.Lay(*art.failed, 2 * kGap + kTitleLogoWidth, logoTop, kFailedPictureSize, kFailedPictureSize);
+        sheet.Lay(*art.failed.Get(), 2 * kGap + kTitleLogoWidth, logoTop, kFailedPictureSize,
+                  kFailedPictureSize);
         sheet.Fill(3 * kGap + kTitleLogoWidth + kFailedPictureSize, logoTop, kFailedPictureSize,
                    kFailedPictureSize, kBar);
-        sheet.Lay(*art.failed, 3 * kGap + kTitleLogoWidth + kFailedPictureSize, logoTop, kFailedPictureSize,
-                  kFailedPictureSize);
+        sheet.Lay(*art.failed.Get(), 3 * kGap + kTitleLogoWidth + kFailedPictureSize, logoTop,
+                  kFailedPictureSize, kFailedPictureSize);
         const auto icons = art.icons.All();
         int y = iconsTop;
         for (const auto& [size, alpha] : std::array<std::pair<int, double>, 6>{

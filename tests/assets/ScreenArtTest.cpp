@@ -105,13 +105,13 @@ TEST_P(ScreenArtTest, NineDifferentIvoryIconsOnATransparentGround) {
 
 TEST_P(ScreenArtTest, TheFailedPictureAndTheLogoAreInkedOnATransparentGround) {
     const ScreenArt& art = Art();
-    const platform::TexturePtr logo = art.logo.Get();
-    ASSERT_TRUE(art.failed && logo);
-    EXPECT_EQ(art.failed->width, kFailedPictureSize);
-    EXPECT_EQ(art.failed->height, kFailedPictureSize);
+    const platform::TexturePtr logo = art.logo.Get(), failed = art.failed.Get();
+    ASSERT_TRUE(failed && logo);
+    EXPECT_EQ(failed->width, kFailedPictureSize);
+    EXPECT_EQ(failed->height, kFailedPictureSize);
     EXPECT_EQ(logo->width, kTitleLogoWidth);
     EXPECT_EQ(logo->height, kTitleLogoHeight);
-    for (const auto* picture : {art.failed.get(), logo.get()}) {
+    for (const auto* picture : {failed.get(), logo.get()}) {
         EXPECT_EQ(Alpha(picture->At(0, 0)), 0u) << picture->name;
         EXPECT_EQ(Alpha(picture->At(picture->width - 1, picture->height - 1)), 0u) << picture->name;
         EXPECT_GT(Ink(*picture), 0.15) << picture->name;
@@ -134,7 +134,7 @@ TEST(ScreenArt, TheNameIsLetteredWithTheFontWhenThereIsOne) {
         EXPECT_NE(withFonts.heads[i].Get()->pixels, without.heads[i].Get()->pixels);
     EXPECT_NE(withFonts.logo.Get()->pixels, without.logo.Get()->pixels);
     // Pictures without lettering do not depend on the fonts.
-    EXPECT_EQ(withFonts.failed->pixels, without.failed->pixels);
+    EXPECT_EQ(withFonts.failed.Get()->pixels, without.failed.Get()->pixels);
 }
 
 TEST(ScreenArt, TheStandInsCarryTheNamesOfTheRealPictures) {
@@ -144,7 +144,7 @@ TEST(ScreenArt, TheStandInsCarryTheNamesOfTheRealPictures) {
         EXPECT_EQ(standIns.heads[i].Get()->name, real.heads[i].Get()->name);
     const auto realIcons = real.icons.All(), standInIcons = standIns.icons.All();
     for (std::size_t i = 0; i < realIcons.size(); ++i) EXPECT_EQ(standInIcons[i]->name, realIcons[i]->name);
-    EXPECT_EQ(standIns.failed->name, real.failed->name);
+    EXPECT_EQ(standIns.failed.Get()->name, real.failed.Get()->name);
     EXPECT_EQ(standIns.logo.Get()->name, real.logo.Get()->name);
 }
 

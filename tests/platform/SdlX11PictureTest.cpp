@@ -183,7 +183,10 @@ TEST_P(SdlX11PictureTest, TheWindowShowsWhatWasDrawnThroughChangesAndResizes) {
     box->GetMaterial().SetColor("_Color", {0.1f, 0.9f, 0.1f, 1});
     backend->Present(engine);
     ExpectShownAsDrawn("after the box changed colour");
-    Resize(330, 380);  // within the room the picture was made with
+    Resize(330, 420);  // past the window's first size: a new picture, with room to grow into
+    backend->Present(engine);
+    ExpectShownAsDrawn("after the first resize");
+    Resize(360, 450);  // within that room
     backend->Present(engine);
     ExpectShownAsDrawn("after a resize within the room");
     Resize(900, 700);  // past it: a new picture and renderer

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/Engine.hpp"
 #include "platform/Image.hpp"
+#include "platform/LazyTexture.hpp"
 
 namespace verdel {
 namespace {
@@ -24,6 +27,32 @@ TEST(MenuFailed, ShowsAndHidesThePictureWithThePanel) {
             EXPECT_EQ(picture.Owner().ActiveSelf(), withPicture ? shown : true);
         }
     }
+}
+
+TEST(MenuFailed, ThePictureIsMadeWhenThePanelShowsAndLetGoWhenItHides) {
+    platform::Engine engine(1);
+    platform::SceneObject& panel = engine.CreateObject("Panel");
+    platform::Image& image = engine.CreateObject("Picture").Add<platform::Image>();
+    int made = 0;
+    std::weak_ptr<const platform::Texture> last;
+    MenuFailed& menu = engine.CreateObject("Failed").Add<MenuFailed>(MenuFailed::Settings{
+        .base = {.panelMain = panel}, .imgFailed = image, .picture = platform::LazyTexture::MadeBy([&made] {
+                                                              ++made;
+                                                              return std::make_shared<platform::Texture>(
+                                                                  "failed", 4, 4);
+                                                          })});
+    menu.Show(false);
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(image.GetSprite());
+    menu.Show(true);
+    ASSERT_TRUE(image.GetSprite());
+    EXPECT_EQ(image.GetSprite()->name, "failed");
+    last = image.GetSprite();
+    menu.Show(false);
+    EXPECT_FALSE(image.GetSprite());
+    EXPECT_TRUE(last.expired()) << "nothing holds the picture while the panel is hidden";
+    menu.Show(true);
+    EXPECT_EQ(made, 2);
 }
 
 TEST(MenuFailed, ACopyOfATemplateSwitchesItsOwnPanelAndPicture) {

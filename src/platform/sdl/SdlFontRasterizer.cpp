@@ -109,6 +109,13 @@ void SdlFontRasterizer::CloseAll() {
     }
 }
 
+void SdlFontRasterizer::LetGoOfReadPages(FontFace face) {
+    Located& located = located_[static_cast<int>(face)];
+    if (!located.freshSize) return;
+    located.freshSize = false;
+    madvise(const_cast<void*>(located.mapped), located.mappedSize, MADV_DONTNEED);
+}
+
 bool SdlFontRasterizer::Has(FontFace face) const {
     int i = static_cast<int>(face);
     return ttfReady_ && i >= 0 && i < kFaceCount && !located_[i].file.empty();
@@ -127,6 +134,8 @@ TTF_Font* SdlFontRasterizer::FontAt(FontFace face, int pixelHeight) {
             void* mapped =
                 mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
             if (mapped != MAP_FAILED) {
+                // Only the pages read are brought in: the glyphs a game shows are a few of the file's.
+                madvise(mapped, static_cast<std::size_t>(status.st_size), MADV_RANDOM);
                 located.mapped = mapped;
                 located.mappedSize = static_cast<std::size_t>(status.st_size);
             }
@@ -141,6 +150,7 @@ TTF_Font* SdlFontRasterizer::FontAt(FontFace face, int pixelHeight) {
         font = TTF_OpenFontIndex(located.file.c_str(), pixelHeight, located.index);
     }
     if (!font) return nullptr;
+    located.freshSize = located.mapped != nullptr;
     if (located.synthesizeBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     opened_[key] = font;
     return font;
@@ -158,6 +168,7 @@ std::optional<GlyphBitmap> SdlFontRasterizer::Render(FontFace face, std::string_
 
     const std::string text(utf8);
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    LetGoOfReadPages(face);
     if (!rendered) return std::nullopt;
     // SDL_ttf's blended lines come as 0xAARRGGBB words already; any other layout is converted first.
     SDL_Surface* surface = rendered;
@@ -192,7 +203,9 @@ std::optional<int> SdlFontRasterizer::Width(FontFace face, std::string_view utf8
     if (!font) return std::nullopt;
     // The same measure SDL_ttf sizes a rendered line with.
     int width = 0, height = 0;
-    if (TTF_SizeUTF8(font, std::string(utf8).c_str(), &width, &height) != 0) return std::nullopt;
+    const int failed = TTF_SizeUTF8(font, std::string(utf8).c_str(), &width, &height);
+    LetGoOfReadPages(face);
+    if (failed != 0) return std::nullopt;
     return width;
 }
 

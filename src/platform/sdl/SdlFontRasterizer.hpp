@@ -54,12 +54,16 @@ private:
         // The file mapped into memory while a size of it is open (null: not mapped, or it could not be).
         const void* mapped = nullptr;
         std::size_t mappedSize = 0;
+        bool freshSize = false;  // a size was opened since the mapping's pages were last let go
     };
     static constexpr int kFaceCount = 3;
 
     _TTF_Font* FontAt(FontFace face, int pixelHeight);
     // Closes every opened size and lets go of the mapped files.
     void CloseAll();
+    // After the first text at a newly opened size: what opening and shaping read of the file (the tables
+    // HarfBuzz copies, the character map) is let go; the few pages each later text reads come back as read.
+    void LetGoOfReadPages(FontFace face);
 
     bool ttfReady_ = false;
     Located located_[kFaceCount];

@@ -15,17 +15,18 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr
 
 std::unique_ptr<SdlWindow> SdlWindow::WithSoftwareRenderer(SDL_Window* window) {
     std::unique_ptr<SdlX11Picture> picture;
-    SDL_Renderer* renderer = MakeSoftwareRenderer(window, picture);
+    SDL_Renderer* renderer = MakeSoftwareRenderer(window, picture, false);
     if (!renderer) return nullptr;
     std::unique_ptr<SdlWindow> made(new SdlWindow(window, renderer, std::move(picture)));
     made->Fit(made->DrawableSize());
     return made;
 }
 
-SDL_Renderer* SdlWindow::MakeSoftwareRenderer(SDL_Window* window, std::unique_ptr<SdlX11Picture>& picture) {
+SDL_Renderer* SdlWindow::MakeSoftwareRenderer(SDL_Window* window, std::unique_ptr<SdlX11Picture>& picture,
+                                              bool room) {
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    picture = SdlX11Picture::For(window, width, height);
+    picture = SdlX11Picture::For(window, width, height, room);
     if (picture) {
         if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(picture->Surface())) return renderer;
         picture.reset();
@@ -70,7 +71,8 @@ bool SdlWindow::RemakeRenderer(Size size) {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     picture_.reset();
-    renderer_ = MakeSoftwareRenderer(window_, picture_);
+    // Made again when the window outgrew it: a window resized once is likely to be resized on.
+    renderer_ = MakeSoftwareRenderer(window_, picture_, true);
     return renderer_ && Fit(size);
 }
 

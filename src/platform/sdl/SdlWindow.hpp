@@ -62,8 +62,10 @@ public:
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<SdlX11Picture> picture);
-    // The renderer, into the window's own picture where there can be one; null when none can be made.
-    static SDL_Renderer* MakeSoftwareRenderer(SDL_Window* window, std::unique_ptr<SdlX11Picture>& picture);
+    // The renderer, into the window's own picture where there can be one (with room to grow into, or not);
+    // null when none can be made.
+    static SDL_Renderer* MakeSoftwareRenderer(SDL_Window* window, std::unique_ptr<SdlX11Picture>& picture,
+                                              bool room);
     std::uint32_t RendererFlags() const;
 
     SDL_Window* window_;

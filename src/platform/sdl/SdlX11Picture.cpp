@@ -59,7 +59,7 @@ SdlX11Picture::~SdlX11Picture() {
     SDL_FreeSurface(surface_);  // leaves its pixels, which are the segment's
 }
 
-std::unique_ptr<SdlX11Picture> SdlX11Picture::For(SDL_Window* window, int width, int height) {
+std::unique_ptr<SdlX11Picture> SdlX11Picture::For(SDL_Window* window, int width, int height, bool room) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -76,8 +76,8 @@ std::unique_ptr<SdlX11Picture> SdlX11Picture::For(SDL_Window* window, int width,
     if (attributes.depth != 24 || visual.red_mask != 0xff0000 || visual.green_mask != 0xff00 ||
         visual.blue_mask != 0xff)
         return nullptr;
-    const int roomWidth = RoomFor(width, WidthOfScreen(attributes.screen));
-    const int roomHeight = RoomFor(height, HeightOfScreen(attributes.screen));
+    const int roomWidth = room ? RoomFor(width, WidthOfScreen(attributes.screen)) : width;
+    const int roomHeight = room ? RoomFor(height, HeightOfScreen(attributes.screen)) : height;
     x->image = XShmCreateImage(x->display, attributes.visual, static_cast<unsigned>(attributes.depth),
                                ZPixmap, nullptr, &x->segment, static_cast<unsigned>(roomWidth),
                                static_cast<unsigned>(roomHeight));

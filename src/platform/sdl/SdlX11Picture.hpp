@@ -19,11 +19,13 @@ namespace verdel::platform {
 
 class SdlX11Picture {
 public:
-    // A picture for the window, with room for width x height pixels and some more. Null where the window is
+    // A picture for the window, with room for width x height pixels, and with `room` some more for a window
+    // being resized (a window never resized keeps to its size: each row of room is memory it touches
+    // without showing). Null where the window is
     // not one of SDL's X11 driver, the server has no shared memory for this client (a display elsewhere on
     // the network), the window's pixels are not 24-bit RGB, or any step fails: SDL's framebuffer is used
     // then.
-    static std::unique_ptr<SdlX11Picture> For(SDL_Window* window, int width, int height);
+    static std::unique_ptr<SdlX11Picture> For(SDL_Window* window, int width, int height, bool room);
     ~SdlX11Picture();
     SdlX11Picture(const SdlX11Picture&) = delete;
     SdlX11Picture& operator=(const SdlX11Picture&) = delete;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace verdel::platform {
 namespace {
@@ -62,6 +63,31 @@ TEST(SdlFontRasterizer, AMeasuredWidthIsTheRenderedWidth) {
         EXPECT_EQ(fonts.Width(c.face, c.text, c.size), rendered->width) << c.text;
     }
     EXPECT_FALSE(fonts.Width(FontFace::Latin, "ace", 0));
+}
+
+// Texts of digits alone (the clock, the counters) are put together from the digits' renderings; they must
+// come out as the whole line shaped by SDL_ttf does, here the same digits after a space (a text that is not
+// digits alone, so shaped whole).
+TEST(SdlFontRasterizer, ATextOfDigitsIsWhatTheShapedLineShows) {
+    SdlFontRasterizer fonts;
+    if (!fonts.Has(FontFace::Latin)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    for (const FontFace face : {FontFace::Latin, FontFace::LatinBold})
+        for (const int size : {14, 40, 61})
+            for (const char* digits : {"1907", "00", "4862153"}) {
+                SCOPED_TRACE(std::string(digits) + " at " + std::to_string(size));
+                const auto alone = fonts.Render(face, digits, size);
+                const auto space = fonts.Render(face, " ", size);
+                const auto shaped = fonts.Render(face, std::string(" ") + digits, size);
+                ASSERT_TRUE(alone && space && shaped);
+                ASSERT_EQ(alone->width, shaped->width - space->width);
+                ASSERT_EQ(alone->height, shaped->height);
+                int differing = 0;
+                for (int y = 0; y < alone->height; ++y)
+                    for (int x = 0; x < alone->width; ++x)
+                        differing += alone->At(x, y) != shaped->At(x + space->width, y);
+                EXPECT_EQ(differing, 0);
+                EXPECT_EQ(fonts.Width(face, digits, size), alone->width);
+            }
 }
 
 TEST(SdlFontRasterizer, RendersChineseCharactersWithTheCjkFace) {

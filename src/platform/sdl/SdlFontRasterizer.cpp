@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -101,6 +102,7 @@ void SdlFontRasterizer::Forget() {
 void SdlFontRasterizer::CloseAll() {
     for (auto& [key, font] : opened_) TTF_CloseFont(font);
     opened_.clear();
+    digitRuns_.clear();
     // What was read of a file stays resident while it is mapped: it goes with the sizes that read it.
     for (Located& located : located_) {
         if (located.mapped) munmap(const_cast<void*>(located.mapped), located.mappedSize);
@@ -161,14 +163,22 @@ std::optional<GlyphBitmap> SdlFontRasterizer::Render(FontFace face, std::string_
     std::lock_guard lock(mutex_);
     TTF_Font* font = FontAt(face, pixelHeight);
     if (!font) return std::nullopt;
+    if (utf8.empty()) {
+        GlyphBitmap bitmap;
+        bitmap.height = TTF_FontHeight(font);
+        return bitmap;
+    }
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (std::optional<GlyphBitmap> composed = ComposedDigits(face, pixelHeight, font, utf8))
+            return composed;
+    std::optional<GlyphBitmap> bitmap = RenderLine(font, utf8);
+    LetGoOfReadPages(face);
+    return bitmap;
+}
 
-    GlyphBitmap bitmap;
-    bitmap.height = TTF_FontHeight(font);
-    if (utf8.empty()) return bitmap;
-
+std::optional<GlyphBitmap> SdlFontRasterizer::RenderLine(TTF_Font* font, std::string_view utf8) {
     const std::string text(utf8);
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    LetGoOfReadPages(face);
     if (!rendered) return std::nullopt;
     // SDL_ttf's blended lines come as 0xAARRGGBB words already; any other layout is converted first.
     SDL_Surface* surface = rendered;
@@ -177,7 +187,7 @@ std::optional<GlyphBitmap> SdlFontRasterizer::Render(FontFace face, std::string_
         SDL_FreeSurface(rendered);
         if (!surface) return std::nullopt;
     }
-
+    GlyphBitmap bitmap;
     bitmap.width = surface->w;
     bitmap.height = surface->h;
     bitmap.alpha.resize(static_cast<std::size_t>(surface->w) * surface->h);
@@ -193,6 +203,71 @@ std::optional<GlyphBitmap> SdlFontRasterizer::Render(FontFace face, std::string_
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
     return bitmap;
+}
+
+namespace {
+
+// The digits' own renderings side by side, each pixel the most ink any of them puts there; empty when a
+// digit has none to give.
+std::optional<GlyphBitmap> SideBySide(const std::array<GlyphBitmap, 10>& digits, std::string_view text) {
+    GlyphBitmap line;
+    line.height = digits[0].height;
+    for (const char c : text) {
+        const GlyphBitmap& digit = digits[static_cast<std::size_t>(c - '0')];
+        if (digit.height != line.height) return std::nullopt;
+        line.width += digit.width;
+    }
+    line.alpha.assign(static_cast<std::size_t>(line.width) * line.height, 0);
+    int x = 0;
+    for (const char c : text) {
+        const GlyphBitmap& digit = digits[static_cast<std::size_t>(c - '0')];
+        for (int y = 0; y < digit.height; ++y)
+            for (int dx = 0; dx < digit.width; ++dx) {
+                std::uint8_t& ink = line.alpha[static_cast<std::size_t>(y) * line.width + x + dx];
+                ink = std::max(ink, digit.At(dx, y));
+            }
+        x += digit.width;
+    }
+    return line;
+}
+
+}  // namespace
+
+std::optional<GlyphBitmap> SdlFontRasterizer::ComposedDigits(FontFace face, int pixelHeight, TTF_Font* font,
+                                                             std::string_view digits) {
+    DigitRun& run = digitRuns_[std::make_pair(static_cast<int>(face), pixelHeight)];
+    // Not for a size that draws a digit or two (the pictures' lettering tries many sizes): the check costs
+    // twenty lines.
+    if (!run.checked && ++run.asked < kDigitTextsBeforeTheCheck) return std::nullopt;
+    if (!run.checked) {
+        // Once for each face and size: whether every digit following every other, rendered whole, is what
+        // the digits' own renderings give side by side (no kerning, no overlap, nothing rounded otherwise).
+        // The pairs come in ten short lines, so that no large line is made at a large size.
+        run.checked = true;
+        bool all = true;
+        for (int d = 0; d < 10 && all; ++d) {
+            const std::optional<GlyphBitmap> own =
+                RenderLine(font, std::string(1, static_cast<char>('0' + d)));
+            all = own && own->width > 0;
+            if (all) run.digits[static_cast<std::size_t>(d)] = *own;
+        }
+        for (int first = 0; first < 10 && all; ++first) {
+            std::string pairs;  // "first" before every digit: 00102030405060708090 for 0
+            for (int second = 0; second < 10; ++second) {
+                pairs += static_cast<char>('0' + first);
+                pairs += static_cast<char>('0' + second);
+            }
+            const std::optional<GlyphBitmap> whole = RenderLine(font, pairs);
+            const std::optional<GlyphBitmap> composed = SideBySide(run.digits, pairs);
+            all = whole && composed && whole->width == composed->width && whole->height == composed->height &&
+                  whole->alpha == composed->alpha;
+        }
+        LetGoOfReadPages(face);
+        run.composes = all;
+        if (!all) run.digits = {};
+    }
+    if (!run.composes) return std::nullopt;
+    return SideBySide(run.digits, digits);
 }
 
 std::optional<int> SdlFontRasterizer::Width(FontFace face, std::string_view utf8, int pixelHeight) {

@@ -3,6 +3,7 @@
 // false).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -59,6 +60,13 @@ private:
     static constexpr int kFaceCount = 3;
 
     _TTF_Font* FontAt(FontFace face, int pixelHeight);
+    // One line rendered by SDL_ttf (shaped whole).
+    static std::optional<GlyphBitmap> RenderLine(_TTF_Font* font, std::string_view utf8);
+    // A text of digits put together from the digits' own renderings, where that gives, at this face and
+    // size, what rendering the whole line gives (checked once, on all the pairs of digits): a clock makes a
+    // new text every second, and shaping one costs many times more than putting its digits side by side.
+    std::optional<GlyphBitmap> ComposedDigits(FontFace face, int pixelHeight, _TTF_Font* font,
+                                              std::string_view digits);
     // Closes every opened size and lets go of the mapped files.
     void CloseAll();
     // After the first text at a newly opened size: what opening and shaping read of the file (the tables
@@ -68,6 +76,14 @@ private:
     bool ttfReady_ = false;
     Located located_[kFaceCount];
     std::map<std::pair<int, int>, _TTF_Font*> opened_;  // (face, pixel height) -> font
+    static constexpr int kDigitTextsBeforeTheCheck = 3;
+    struct DigitRun {
+        int asked = 0;  // texts of digits rendered at this face and size before the check
+        bool checked = false;
+        bool composes = false;               // the check held: texts of digits are put together
+        std::array<GlyphBitmap, 10> digits;  // each digit's own rendering, while they compose
+    };
+    std::map<std::pair<int, int>, DigitRun> digitRuns_;  // (face, pixel height) -> its digits
     std::mutex mutex_;
 };
 

@@ -426,15 +426,21 @@ int Loop(platform::Engine& engine, platform::SdlBackend& window, DemoInput& inpu
 // Before any thread starts. The pictures and sounds are made on several threads, each of which would take an
 // allocator arena of its own; what a thread's arena has free at its top stays resident (malloc_trim gives
 // back only the main arena's), 2.5 MB with the board shown. One arena shared by the other threads leaves
-// less behind and makes the start no slower.
-void ShareOneArenaBetweenTheThreads() {
+// less behind and makes the start no slower. And the free top of that arena is given back once it passes a
+// megabyte: left to itself, the allocator raises that threshold whenever a large picture is freed, up to
+// tens of megabytes, and the arena kept 1 to 3 MB more or less resident from one launch to the next. Fixing
+// it fixes the size from which a block is mapped on its own, too: that stays where the allocator would
+// have raised it (pictures mapped one by one made the first tile 6 ms later).
+void TuneTheAllocator() {
 #ifdef __GLIBC__
     mallopt(M_ARENA_MAX, 2);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
 }
 
 int RunWindow(const CommandLine& options, std::ostream& out) {
-    ShareOneArenaBetweenTheThreads();
+    TuneTheAllocator();
     // The engine outlives the window, which detaches from it when it goes.
     platform::Engine engine(options.seed);
     TimingLog timing(options.timingLog, engine.GetApplication());

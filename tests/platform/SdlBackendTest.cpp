@@ -243,13 +243,14 @@ TEST_F(SdlBackendTest, OnlyAChangedFrameIsDrawn) {
     EXPECT_TRUE(backend->LastPresentDrew());
 }
 
-// The bands of rows of the window's top 100 rows in which the label's white ink shows: one per line of text.
+// The bands of rows of the window's top 100 rows in which white ink shows left of x = 400: one per line of
+// the label's text.
 int LinesOfInk(const Texture& frame) {
     int lines = 0;
     bool inLine = false;
     for (int y = 0; y < 100; ++y) {
         bool ink = false;
-        for (int x = 0; x < frame.width && !ink; ++x)
+        for (int x = 0; x < 400 && !ink; ++x)
             ink = At(frame, {static_cast<float>(x), static_cast<float>(y)}).r > 150;
         lines += ink && !inLine;
         inLine = ink;
@@ -259,6 +260,19 @@ int LinesOfInk(const Texture& frame) {
 
 TEST_F(SdlBackendTest, ALongLabelWrapsToItsWidthAndALabelRedrawnAloneLooksAsInAWholeFrame) {
     if (!SdlFontRasterizer().Has(FontFace::Latin)) GTEST_SKIP() << "no Latin font installed";
+    // A neighbour at the band's right end: drawn again where the label's part of the window reaches it, and
+    // left as it is where it does not.
+    SceneObject& neighbour = engine.CreateObject("Neighbour");
+    neighbour.Add<RectLayout>(RectLayout::Settings{.anchorMin = {1, 0},
+                                                   .anchorMax = {1, 0},
+                                                   .pivot = {1, 0},
+                                                   .anchoredPosition = {},
+                                                   .sizeDelta = {120, 100}});
+    neighbour.Add<Text>(Text::Settings{.text = "Moves 12",
+                                       .color = {1, 1, 1, 1},
+                                       .fontSize = 20,
+                                       .alignment = {HorizontalAlign::Right, VerticalAlign::Top}});
+    engine.FlushStarts();
     backend->Capture(engine);
     text->SetFontSize(20);
     text->SetText("Four words wrap here");
@@ -277,6 +291,12 @@ TEST_F(SdlBackendTest, ALongLabelWrapsToItsWidthAndALabelRedrawnAloneLooksAsInAW
     EXPECT_EQ(LinesOfInk(backend->Capture(engine)), 1);
     layout.SetSizeWithCurrentAnchors(Axis::Horizontal, 110);
     EXPECT_TRUE(backend->Capture(engine).pixels == alone.pixels);
+    text->SetText("Four words wrap there");  // the narrow label's part alone, away from the neighbour
+    const Texture changed = backend->Capture(engine);
+    Push(Window(SDL_WINDOWEVENT_EXPOSED));
+    backend->Poll(engine);
+    EXPECT_TRUE(backend->Capture(engine).pixels == changed.pixels);
+    EXPECT_FALSE(changed.pixels == alone.pixels);
 }
 
 // Counts the times its object's renderer came on the screen.

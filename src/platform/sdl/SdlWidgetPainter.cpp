@@ -165,20 +165,38 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
                             const Backdrop* backdrop) {
     ++pass_;
     const std::vector<Look>& looks = LooksOf(widgets);
+    std::swap(before_, drawn_);
     drawn_ = looks;
+    const bool sameWidgets = before_.size() == looks.size() &&
+                             std::equal(looks.begin(), looks.end(), before_.begin(),
+                                        [](const Look& a, const Look& b) { return a.layout == b.layout; });
     backdrop_ = backdrop;
     filler_.BlendInto(backdrop ? backdrop->pixels : nullptr);
     under_.clear();
     if (backdrop && backdrop->drawn) under_ = *backdrop->drawn;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const Look& look : looks) {
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const Look& look = looks[i];
         const PixelRect& rect = look.rect;
         const SceneObject& object = look.layout->Owner();
         const Image* image = object.Get<Image>();
         const Text* text = object.Get<Text>();
+        // A text that looks as it did when last drawn puts its ink where it did then: not laid out again for
+        // a part it does not reach (a neighbour's label, next to a ticking clock).
+        Look& drawn = drawn_[i];
+        if (sameWidgets && before_[i].hash == look.hash && before_[i].inkKnown) {
+            drawn.ink = before_[i].ink;
+            drawn.inkKnown = true;
+        }
         const auto draw = [&](const SDL_Rect* area) {
             if (image && image->Enabled()) DrawImage(*image, rect);
-            if (text && text->Enabled()) DrawText(*text, rect, area);
+            if (!text || !text->Enabled() ||
+                (area && drawn.inkKnown && !SDL_HasIntersection(&drawn.ink, area)))
+                return;
+            ink_ = {0, 0, 0, 0};
+            DrawText(*text, rect, area);
+            drawn.ink = ink_;
+            drawn.inkKnown = true;
         };
         // A pixel of slack for the rounding of a label's place.
         const SDL_Rect reach = ReachOf(rect);
@@ -322,6 +340,10 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect, const S
         const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                               cached->width, cached->height};
         y += static_cast<float>(cached->height);
+        if (SDL_RectEmpty(&ink_))
+            ink_ = target;
+        else
+            SDL_UnionRect(&ink_, &target, &ink_);
         if (area && !SDL_HasIntersection(&target, area)) continue;
         const SDL_Color tint{ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
         // Straight into the window's pixels where the renderer draws into them; else a texture copy.

@@ -85,11 +85,14 @@ private:
         float linesFor = -1;
     };
     using TextKey = std::tuple<std::string, int, int>;  // text, pixel size, face
-    // A widget as it looks: StateHash of everything its drawing depends on, and where it is.
+    // A widget as it looks: StateHash of everything its drawing depends on, and where it is; once drawn,
+    // where its text put ink (the bounds of its lines; empty: none).
     struct Look {
         const RectLayout* layout = nullptr;
         std::uint64_t hash = 0;
         PixelRect rect;
+        SDL_Rect ink{0, 0, 0, 0};
+        bool inkKnown = false;
     };
 
     static Look LookOf(const RectLayout* layout);
@@ -109,8 +112,10 @@ private:
     void Evict(std::uint64_t passes);
 
     SDL_Renderer* renderer_;
-    std::vector<Look> looks_;  // as Revision (or LooksOf) last worked them out
-    std::vector<Look> drawn_;  // as last drawn
+    std::vector<Look> looks_;   // as Revision (or LooksOf) last worked them out
+    std::vector<Look> drawn_;   // as last drawn
+    std::vector<Look> before_;  // during Draw: as drawn the time before
+    SDL_Rect ink_{0, 0, 0, 0};  // during DrawText: the bounds of the lines laid out
     std::shared_ptr<FontRasterizer> fonts_;
     std::map<TextKey, Cached> texts_;
     std::unordered_map<const Texture*, Cached> sprites_;

@@ -6,9 +6,10 @@ namespace verdel::platform {
 
 namespace {
 
-// The renderer's two ways with a blended texture. Untinted and fully opaque, its own fast loop: each side
-// of the blend times its share, shifted down by 8. Tinted or see-through, its general one: the colour and
-// the coverage each multiplied down by 255 first, what was there kept at (255 - alpha) / 255.
+// The renderer's two ways with a blended texture. Untinted and fully opaque, its own fast loop (on x86-64
+// the MMX one, which every such processor has): each side of the blend times its share, shifted down by 8.
+// Tinted or see-through, its general one: the colour and the coverage each multiplied down by 255 first,
+// what was there kept at (255 - alpha) / 255.
 void BlendRow(std::uint32_t* row, const std::uint8_t* ink, int count, SDL_Color color) {
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
     for (int x = 0; x < count; ++x) {

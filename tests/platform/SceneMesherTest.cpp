@@ -458,6 +458,14 @@ struct SceneChange {
     std::function<void(KeptBodiesTest&, int pick)> apply;
 };
 
+// A change that moves the picked tile by `offset`.
+std::function<void(KeptBodiesTest&, int)> MovedBy(Vec3 offset) {
+    return [offset](KeptBodiesTest& t, int pick) {
+        SceneObject& tile = t.Pick(pick);
+        tile.SetLocalPosition(tile.LocalPosition() + offset);
+    };
+}
+
 const std::vector<SceneChange>& SceneChanges() {
     static const std::vector<SceneChange> changes = {
         {"nothing", [](KeptBodiesTest&, int) {}},
@@ -498,16 +506,8 @@ const std::vector<SceneChange>& SceneChanges() {
                  .SetMainTexture(std::make_shared<Texture>("green", 8, 8, PackRgba(0, 255, 0)));
          }},
         {"a picture's pixels", [](KeptBodiesTest& t, int) { ++t.red->revision; }},
-        {"a moved tile",
-         [](KeptBodiesTest& t, int pick) {
-             SceneObject& tile = t.Pick(pick);
-             tile.SetLocalPosition(tile.LocalPosition() + Vec3{0.3f, -0.2f, 0});
-         }},
-        {"a tile nudged",
-         [](KeptBodiesTest& t, int pick) {
-             SceneObject& tile = t.Pick(pick);
-             tile.SetLocalPosition(tile.LocalPosition() + Vec3{0.02f, 0.03f, 0});
-         }},
+        {"a moved tile", MovedBy(Vec3{0.3f, -0.2f, 0})},
+        {"a tile nudged", MovedBy(Vec3{0.02f, 0.03f, 0})},
         {"a tile onto the other layer",
          [](KeptBodiesTest& t, int pick) {
              SceneObject& tile = t.Pick(pick);
@@ -567,16 +567,8 @@ const std::vector<SceneChange>& SceneChanges() {
              SceneObject& face = *t.Pick(pick).Find("Face");
              if (!face.Get<BoxCollider>()) face.Add<BoxCollider>();
          }},
-        {"a tile off the side of the screen",
-         [](KeptBodiesTest& t, int pick) {
-             SceneObject& tile = t.Pick(pick);
-             tile.SetLocalPosition(tile.LocalPosition() + Vec3{30, 0, 0});
-         }},
-        {"a tile behind the camera",
-         [](KeptBodiesTest& t, int pick) {
-             SceneObject& tile = t.Pick(pick);
-             tile.SetLocalPosition(tile.LocalPosition() + Vec3{0, 0, -30});
-         }},
+        {"a tile off the side of the screen", MovedBy(Vec3{30, 0, 0})},
+        {"a tile behind the camera", MovedBy(Vec3{0, 0, -30})},
         {"every tile back on the screen",
          [](KeptBodiesTest& t, int) {
              for (SceneObject* tile : t.tiles) {

@@ -33,6 +33,20 @@ Rgb At(const Texture& t, Vec2 p) {
 }
 int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
+// A white label in the window's top band, 100 pixels high: anchored from `fromX` to `toX` of the window's
+// width (its pivot at `fromX`), `extraWidth` pixels wider than that.
+Text& TopLabel(Engine& engine, const char* name, float fromX, float toX, float extraWidth, const char* words,
+               int fontSize, TextAlignment alignment) {
+    SceneObject& label = engine.CreateObject(name);
+    label.Add<RectLayout>(RectLayout::Settings{.anchorMin = {fromX, 0},
+                                               .anchorMax = {toX, 0},
+                                               .pivot = {fromX, 0},
+                                               .anchoredPosition = {},
+                                               .sizeDelta = {extraWidth, 100}});
+    return label.Add<Text>(
+        Text::Settings{.text = words, .color = {1, 1, 1, 1}, .fontSize = fontSize, .alignment = alignment});
+}
+
 class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,17 +61,8 @@ protected:
         camera = scene.camera;
         box = scene.box;
 
-        SceneObject& label = engine.CreateObject("Label");
-        label.Add<RectLayout>(RectLayout::Settings{.anchorMin = {0, 0},
-                                                   .anchorMax = {1, 0},
-                                                   .pivot = {0, 0},
-                                                   .anchoredPosition = {},
-                                                   .sizeDelta = {0, 100}});
-        text =
-            &label.Add<Text>(Text::Settings{.text = "Tiles 144",
-                                            .color = {1, 1, 1, 1},
-                                            .fontSize = 40,
-                                            .alignment = {HorizontalAlign::Center, VerticalAlign::Middle}});
+        text = &TopLabel(engine, "Label", 0, 1, 0, "Tiles 144", 40,
+                         {HorizontalAlign::Center, VerticalAlign::Middle});
 
         SceneObject& press = engine.CreateObject("Button");
         press.Add<RectLayout>(RectLayout::Settings{.anchorMin = {0.5f, 1},
@@ -262,16 +267,7 @@ TEST_F(SdlBackendTest, ALongLabelWrapsToItsWidthAndALabelRedrawnAloneLooksAsInAW
     if (!SdlFontRasterizer().Has(FontFace::Latin)) GTEST_SKIP() << "no Latin font installed";
     // A neighbour at the band's right end: drawn again where the label's part of the window reaches it, and
     // left as it is where it does not.
-    SceneObject& neighbour = engine.CreateObject("Neighbour");
-    neighbour.Add<RectLayout>(RectLayout::Settings{.anchorMin = {1, 0},
-                                                   .anchorMax = {1, 0},
-                                                   .pivot = {1, 0},
-                                                   .anchoredPosition = {},
-                                                   .sizeDelta = {120, 100}});
-    neighbour.Add<Text>(Text::Settings{.text = "Moves 12",
-                                       .color = {1, 1, 1, 1},
-                                       .fontSize = 20,
-                                       .alignment = {HorizontalAlign::Right, VerticalAlign::Top}});
+    TopLabel(engine, "Neighbour", 1, 1, 120, "Moves 12", 20, {HorizontalAlign::Right, VerticalAlign::Top});
     engine.FlushStarts();
     backend->Capture(engine);
     text->SetFontSize(20);

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/sdl/SdlRects.hpp"
+#include "platform/sdl/SdlStraightTarget.hpp"
 
 namespace verdel::platform {
 
@@ -31,30 +33,18 @@ void BlendRow(std::uint32_t* row, int count, std::uint32_t r, std::uint32_t g, s
 }  // namespace
 
 bool SdlBackdropFill::BlendStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color) {
-    if (!pixels_ || SDL_GetRenderTarget(renderer_) || SDL_MUSTLOCK(pixels_)) return false;
+    if (!pixels_) return false;
     const Uint32 format = pixels_->format->format;
     if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
-    // What the renderer has queued lands first, then the blend, in drawing order.
-    SDL_RenderFlush(renderer_);
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer_, &viewport);
-    SDL_Rect clip{0, 0, viewport.w, viewport.h};
-    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
-    const SDL_Rect surface{0, 0, pixels_->w, pixels_->h};
+    const std::optional<SdlStraightTarget> target = SdlStraightTarget::Of(renderer_, pixels_);
+    if (!target) return false;
     const std::uint32_t a = color.a;
     for (const SDL_Rect& piece : pieces) {
         SDL_Rect part;
-        if (!SDL_IntersectRect(&piece, &clip, &part)) continue;
-        part.x += viewport.x;
-        part.y += viewport.y;
-        if (!SDL_IntersectRect(&part, &surface, &part)) continue;
-        for (int y = part.y; y < part.y + part.h; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels_->pixels) +
-                                                         static_cast<std::ptrdiff_t>(y) * pixels_->pitch) +
-                        part.x;
-            BlendRow(row, part.w, Times(color.r, a), Times(color.g, a), Times(color.b, a), a,
-                     format == SDL_PIXELFORMAT_ARGB8888);
-        }
+        if (!target->Part(piece, part)) continue;
+        for (int y = part.y; y < part.y + part.h; ++y)
+            BlendRow(target->Row(part.x, y), part.w, Times(color.r, a), Times(color.g, a), Times(color.b, a),
+                     a, format == SDL_PIXELFORMAT_ARGB8888);
     }
     return true;
 }

@@ -168,10 +168,10 @@ std::optional<GlyphBitmap> SdlFontRasterizer::Render(FontFace face, std::string_
         bitmap.height = TTF_FontHeight(font);
         return bitmap;
     }
+    std::optional<GlyphBitmap> bitmap;
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        if (std::optional<GlyphBitmap> composed = ComposedDigits(face, pixelHeight, font, utf8))
-            return composed;
-    std::optional<GlyphBitmap> bitmap = RenderLine(font, utf8);
+        bitmap = ComposedDigits(face, pixelHeight, font, utf8);
+    if (!bitmap) bitmap = RenderLine(font, utf8);
     LetGoOfReadPages(face);
     return bitmap;
 }
@@ -262,7 +262,6 @@ std::optional<GlyphBitmap> SdlFontRasterizer::ComposedDigits(FontFace face, int 
             all = whole && composed && whole->width == composed->width && whole->height == composed->height &&
                   whole->alpha == composed->alpha;
         }
-        LetGoOfReadPages(face);
         run.composes = all;
         if (!all) run.digits = {};
     }

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <optional>
+
+#include "platform/sdl/SdlStraightTarget.hpp"
+
 namespace verdel::platform {
 
 namespace {
@@ -44,30 +48,16 @@ void BlendRow(std::uint32_t* row, const std::uint8_t* ink, int count, SDL_Color 
 
 bool SdlInkBlend::Blend(SDL_Renderer* renderer, SDL_Surface* pixels, const std::uint8_t* ink, int width,
                         int height, SDL_Point at, SDL_Color color) {
-    if (!pixels || SDL_GetRenderTarget(renderer) || SDL_MUSTLOCK(pixels) ||
-        pixels->format->format != SDL_PIXELFORMAT_RGB888)
-        return false;
-    // What the renderer has queued lands first, then the ink, in drawing order.
-    SDL_RenderFlush(renderer);
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer, &viewport);
-    SDL_Rect clip{0, 0, viewport.w, viewport.h};
-    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
-    const SDL_Rect placed{at.x, at.y, width, height};
+    if (!pixels || pixels->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    const std::optional<SdlStraightTarget> target = SdlStraightTarget::Of(renderer, pixels);
+    if (!target) return false;
     SDL_Rect part;
-    if (!SDL_IntersectRect(&placed, &clip, &part)) return true;
-    part.x += viewport.x;
-    part.y += viewport.y;
-    const SDL_Rect surface{0, 0, pixels->w, pixels->h};
-    if (!SDL_IntersectRect(&part, &surface, &part)) return true;
-    const int fromX = part.x - viewport.x - at.x, fromY = part.y - viewport.y - at.y;
-    for (int y = 0; y < part.h; ++y) {
-        auto* row =
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels->pixels) +
-                                             static_cast<std::ptrdiff_t>(part.y + y) * pixels->pitch) +
-            part.x;
-        BlendRow(row, ink + static_cast<std::ptrdiff_t>(fromY + y) * width + fromX, part.w, color);
-    }
+    if (!target->Part({at.x, at.y, width, height}, part)) return true;
+    const SDL_Point origin = target->Origin();
+    const int fromX = part.x - origin.x - at.x, fromY = part.y - origin.y - at.y;
+    for (int y = 0; y < part.h; ++y)
+        BlendRow(target->Row(part.x, part.y + y),
+                 ink + static_cast<std::ptrdiff_t>(fromY + y) * width + fromX, part.w, color);
     return true;
 }
 

@@ -90,6 +90,12 @@ std::uint64_t SdlWidgetPainter::Revision(Engine& engine) {
     return hash.Value();
 }
 
+bool SdlWidgetPainter::SameWidgets(const std::vector<Look>& a, const std::vector<Look>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](const Look& x, const Look& y) { return x.layout == y.layout; });
+}
+
 const std::vector<SdlWidgetPainter::Look>& SdlWidgetPainter::LooksOf(
     const std::vector<RectLayout*>& widgets) {
     // The scene's preparation between Revision and the drawing may have changed a widget's look (its
@@ -134,10 +140,7 @@ PixelRect SdlWidgetPainter::ChangedArea(const std::vector<RectLayout*>& widgets)
     const auto include = [&area](const PixelRect& rect) {
         Include(area, rect.x, rect.y, rect.width, rect.height);
     };
-    const bool sameWidgets = looks.size() == drawn_.size() &&
-                             std::equal(looks.begin(), looks.end(), drawn_.begin(),
-                                        [](const Look& a, const Look& b) { return a.layout == b.layout; });
-    if (sameWidgets) {
+    if (SameWidgets(looks, drawn_)) {
         for (std::size_t i = 0; i < looks.size(); ++i) {
             if (looks[i].hash == drawn_[i].hash) continue;
             include(looks[i].rect);
@@ -167,9 +170,7 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
     const std::vector<Look>& looks = LooksOf(widgets);
     std::swap(before_, drawn_);
     drawn_ = looks;
-    const bool sameWidgets = before_.size() == looks.size() &&
-                             std::equal(looks.begin(), looks.end(), before_.begin(),
-                                        [](const Look& a, const Look& b) { return a.layout == b.layout; });
+    const bool sameWidgets = SameWidgets(looks, before_);
     backdrop_ = backdrop;
     filler_.BlendInto(backdrop ? backdrop->pixels : nullptr);
     under_.clear();
@@ -284,7 +285,7 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect, const S
     if (!fonts_) fonts_ = std::make_shared<SdlFontRasterizer>();
     if (HasCjk(content) && fonts_->Has(FontFace::Cjk)) face = FontFace::Cjk;
     if (!fonts_->Has(face)) face = FontFace::Latin;
-    // One texture per line shown: a long text wraps between words to the label's width. Rendered before
+    // One ink per line shown: a long text wraps between words to the label's width. Rendered before
     // it is measured: the rendering gives the width, and most texts fit on one line.
     lines_.clear();
     const int size = text.FontSize();

@@ -96,6 +96,8 @@ private:
     };
 
     static Look LookOf(const RectLayout* layout);
+    // Whether both are looks of the same widgets, in the same order.
+    static bool SameWidgets(const std::vector<Look>& a, const std::vector<Look>& b);
     // The looks of these widgets: those Revision worked out when it saw the same widgets, else new ones.
     const std::vector<Look>& LooksOf(const std::vector<RectLayout*>& widgets);
     // Each draws only into `area` (null: anywhere).

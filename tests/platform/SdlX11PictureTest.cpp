@@ -3,22 +3,16 @@
 // within the picture's room and past it (a new picture, a new renderer, every texture made again).
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/ipc.h>
-#include <sys/prctl.h>
 #include <sys/shm.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "BoxAndPicture.hpp"
+#include "OwnXvfb.hpp"
 #include "platform/Image.hpp"
 #include "platform/RectLayout.hpp"
 #include "platform/Renderer.hpp"
@@ -32,64 +26,13 @@
 namespace verdel::platform {
 namespace {
 
-// An Xvfb of the test's own, on a display it picks itself; gone with the object.
-class OwnXvfb {
-public:
-    explicit OwnXvfb(bool sharedMemory) {
-        int pipe[2];
-        if (::pipe(pipe) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(pipe[0]);
-            prctl(PR_SET_PDEATHSIG, SIGTERM);  // it goes with the test, however the test ends
-            const std::string fd = std::to_string(pipe[1]);
-            // Without shared memory, as a display elsewhere on the network would be.
-            const char* extension = sharedMemory ? "+extension" : "-extension";
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
-                   "tcp", extension, "MIT-SHM", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipe[1]);
-        // The server writes its display's number once it takes clients; ten seconds at most.
-        std::string number;
-        pollfd wait{pipe[0], POLLIN, 0};
-        while (poll(&wait, 1, 10000) == 1) {
-            char c;
-            if (read(pipe[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(pipe[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~OwnXvfb() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    OwnXvfb(const OwnXvfb&) = delete;
-    OwnXvfb& operator=(const OwnXvfb&) = delete;
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 class SdlX11PictureTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        xvfb = std::make_unique<OwnXvfb>(GetParam());
-        ASSERT_FALSE(xvfb->Display().empty())
-            << "Xvfb did not start (scripts/install-deps.sh --tests installs it)";
-        // This process's SDL video may have been started by another test with the off-screen driver.
-        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (const char* driver = std::getenv("SDL_VIDEODRIVER")) oldDriver = driver;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("DISPLAY", xvfb->Display().c_str(), 1);
-        SdlBackend::Opened opened = SdlBackend::Create({.width = 300, .height = 400, .offscreen = false});
-        ASSERT_TRUE(opened) << opened.reason;
-        backend = std::move(opened.backend);
-        backend->Attach(engine);
+        xvfb = std::make_unique<testing::SdlOnOwnXvfb>(GetParam());
+        std::string failure;
+        backend = testing::OpenWindowOn(*xvfb, engine, failure);
+        ASSERT_TRUE(backend) << failure;
 
         // Its picture is drawn as a copy made with the renderer: it must be made again with a new one.
         box = testing::MakeBoxAndPicture(engine).box;
@@ -103,11 +46,7 @@ protected:
     }
     void TearDown() override {
         backend.reset();
-        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (oldDriver)
-            setenv("SDL_VIDEODRIVER", oldDriver->c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
+        xvfb.reset();
     }
 
     SDL_SysWMinfo WindowInfo() const {
@@ -161,8 +100,7 @@ protected:
         EXPECT_EQ(differing, 0) << when << ": pixels the window shows unlike the frame drawn";
     }
 
-    std::unique_ptr<OwnXvfb> xvfb;
-    std::optional<std::string> oldDriver;
+    std::unique_ptr<testing::SdlOnOwnXvfb> xvfb;
     Engine engine{1};
     std::unique_ptr<SdlBackend> backend;
     Renderer* box = nullptr;

@@ -273,7 +273,7 @@ void SdlBackend::OpenAudio(Engine& engine) {
         if (kAudioOpened == static_cast<Uint32>(-1)) return;
         SDL_Event event{};
         event.type = kAudioOpened;
-        SDL_PushEvent(&event);
+        SdlEventPump::PushFromAnyThread(event);
     });
 }
 
@@ -353,7 +353,7 @@ int ReceiveStopSignals(void*) {
         if (sigwait(&stop, &signal) != 0) continue;
         SDL_Event quit{};
         quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        SdlEventPump::PushFromAnyThread(quit);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/sdl/SdlWindow.hpp"
+#include "platform/sdl/SdlX11Wait.hpp"
 
 namespace verdel::platform {
 
@@ -53,6 +54,27 @@ std::optional<Key> GameKey(SDL_Keycode sym) {
 
 }  // namespace
 
+namespace {
+
+// How long after the last event SDL's own pump goes on reading the connection, and how long it waits at
+// most: past a focus change's settling (a fifth of a second), and well within the screen saver's time-out.
+constexpr std::uint64_t kAfterEventsMs = 1500;
+constexpr std::uint64_t kAtLeastEveryMs = 10000;
+
+}  // namespace
+
+SdlEventPump::SdlEventPump(const SdlWindow& window)
+    : window_(window), x11_(SdlX11Wait::For(window.Window())) {}
+
+SdlEventPump::~SdlEventPump() = default;
+
+bool SdlEventPump::PumpsConnection() const {
+    if (!x11_) return true;
+    const std::uint64_t now = SDL_GetTicks64();
+    return now - connectionEvents_ < kAfterEventsMs || now - connectionPumped_ >= kAtLeastEveryMs ||
+           x11_->MayHaveEvents();
+}
+
 void SdlEventPump::Pump(const ChangeHandler& onChange) {
     while (!waiting_.empty()) {
         const SDL_Event event = waiting_.front();
@@ -60,18 +82,41 @@ void SdlEventPump::Pump(const ChangeHandler& onChange) {
         Handle(event, onChange);
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event, onChange);
+    if (!PumpsConnection()) {
+        // Nothing can have come on the connection: only what other threads pushed into SDL's queue.
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+            Handle(event, onChange);
+        return;
+    }
+    bool any = false;
+    while (SDL_PollEvent(&event)) {
+        Handle(event, onChange);
+        any = true;
+    }
+    connectionPumped_ = SDL_GetTicks64();
+    if (any) connectionEvents_ = connectionPumped_;
 }
 
 bool SdlEventPump::Wait(double timeoutSeconds) {
     if (!waiting_.empty() || input_.Busy()) return true;
-    SDL_Event event;
     const int ms = std::isfinite(timeoutSeconds)
                        ? static_cast<int>(std::clamp(timeoutSeconds, 0.0, 3600.0) * 1000)
                        : 3600 * 1000;
+    if (x11_) {
+        // What is in SDL's queue already (pushed by this thread or another) is for the next Pump.
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        return x11_->Sleep(ms);
+    }
+    SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, ms)) return false;
     waiting_.push_back(event);
     return true;
+}
+
+bool SdlEventPump::PushFromAnyThread(SDL_Event event) {
+    const bool pushed = SDL_PushEvent(&event) == 1;
+    if (pushed) SdlX11Wait::Ring();
+    return pushed;
 }
 
 void SdlEventPump::Handle(const SDL_Event& event, const ChangeHandler& onChange) {

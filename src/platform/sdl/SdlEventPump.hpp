@@ -5,15 +5,18 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "platform/InputQueue.hpp"
 
 namespace verdel::platform {
 
 class SdlWindow;
+class SdlX11Wait;
 
 class SdlEventPump {
 public:
@@ -28,7 +31,8 @@ public:
     };
     using ChangeHandler = std::function<void(WindowChange)>;
 
-    explicit SdlEventPump(const SdlWindow& window) : window_(window) {}
+    explicit SdlEventPump(const SdlWindow& window);
+    ~SdlEventPump();
 
     // Handles the events Wait kept and every event SDL has waiting.
     void Pump(const ChangeHandler& onChange);
@@ -37,6 +41,8 @@ public:
     // Sleeps until an event arrives or the time-out passes; the event is kept for the next Pump. True when an
     // event or input is waiting. Never spins.
     bool Wait(double timeoutSeconds);
+    // Puts an event into SDL's queue from any thread, waking a Wait.
+    static bool PushFromAnyThread(SDL_Event event);
 
 private:
     void Handle(const SDL_Event& event, const ChangeHandler& onChange);
@@ -46,8 +52,14 @@ private:
     int FingerId(SDL_FingerID finger, bool allocate);
     // A press held while the window lost focus is let go without a click.
     void LetGoOfEverything();
+    // Whether this frame's pump is to be SDL's own, which reads the window's connection: when it may have
+    // something to read, after anything came lately (SDL finishes some changes a while after the event, a
+    // focus change for one) and every few seconds (its own timed work: keeping the screen saver off).
+    bool PumpsConnection() const;
 
     const SdlWindow& window_;
+    std::unique_ptr<SdlX11Wait> x11_;  // the X connection waited on directly; null under other drivers
+    std::uint64_t connectionPumped_ = 0, connectionEvents_ = 0;  // SDL_GetTicks64 of the last of each
     InputQueue input_;
     std::deque<SDL_Event> waiting_;  // taken by Wait, handled by the next Pump
     std::map<SDL_FingerID, int> fingers_;

@@ -295,6 +295,21 @@ TEST_F(SdlBackendTest, ALongLabelWrapsToItsWidthAndALabelRedrawnAloneLooksAsInAW
     EXPECT_FALSE(changed.pixels == alone.pixels);
 }
 
+TEST_F(SdlBackendTest, ALabelWhoseTextChangesLooksAsInAWholeFrame) {
+    if (!SdlFontRasterizer().Has(FontFace::Latin)) GTEST_SKIP() << "no Latin font installed";
+    // A clock's ticks: wider, narrower, elsewhere in the label. Only where the old text's ink was and where
+    // the new one's goes is drawn again; what the old text left must go and all of the new one show.
+    backend->Capture(engine);
+    for (const char* words : {"8", "1088", "7", "Tiles 144 and more"}) {
+        text->SetText(words);
+        const Texture alone = backend->Capture(engine);
+        Push(Window(SDL_WINDOWEVENT_EXPOSED));
+        backend->Poll(engine);
+        const Texture whole = backend->Capture(engine);
+        EXPECT_TRUE(whole.pixels == alone.pixels) << words;
+    }
+}
+
 // Counts the times its object's renderer came on the screen.
 class VisibilityProbe : public ComponentOf<VisibilityProbe> {
 public:

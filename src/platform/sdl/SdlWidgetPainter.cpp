@@ -65,18 +65,29 @@ SdlWidgetPainter::Look SdlWidgetPainter::LookOf(const RectLayout* layout) {
     const PixelRect rect = layout->ScreenRect();
     StateHash hash;
     hash.Add(layout).Add(rect.x).Add(rect.y).Add(rect.width).Add(rect.height);
-    if (const Image* image = object.Get<Image>()) {
+    const Image* image = object.Get<Image>();
+    if (image) {
         hash.Add(image).Add(image->Enabled()).Add(image->GetColor());
         if (const TexturePtr& sprite = image->GetSprite()) hash.Add(sprite.get()).Add(sprite->revision);
     }
     if (const Button* button = object.Get<Button>())
         hash.Add(button).Add(button->Enabled()).Add(button->IsInteractable()).Add(button->CurrentColor());
-    if (const Text* text = object.Get<Text>()) {
+    const Text* text = object.Get<Text>();
+    if (text) {
         hash.Add(text).Add(text->Enabled()).Add(std::string_view(text->GetText())).Add(text->GetColor());
         hash.Add(text->FontSize()).Add(text->Bold()).Add(static_cast<int>(text->Alignment().horizontal));
         hash.Add(static_cast<int>(text->Alignment().vertical));
     }
-    return {layout, hash.Value(), rect};
+    return {.layout = layout,
+            .hash = hash.Value(),
+            .rect = rect,
+            .inkOnly = text && !(image && image->Enabled())};
+}
+
+SDL_Rect SdlWidgetPainter::InkNow(const Look& look) {
+    const Text* text = look.layout->Owner().Get<Text>();
+    if (!text || !text->Enabled() || !LayOut(*text, look.rect)) return {0, 0, 0, 0};
+    return ink_;
 }
 
 std::uint64_t SdlWidgetPainter::Revision(Engine& engine) {
@@ -140,9 +151,19 @@ PixelRect SdlWidgetPainter::ChangedArea(const std::vector<RectLayout*>& widgets)
     const auto include = [&area](const PixelRect& rect) {
         Include(area, rect.x, rect.y, rect.width, rect.height);
     };
+    const auto includeInk = [&include](const SDL_Rect& ink) {
+        include({static_cast<float>(ink.x), static_cast<float>(ink.y), static_cast<float>(ink.w),
+                 static_cast<float>(ink.h)});
+    };
     if (SameWidgets(looks, drawn_)) {
         for (std::size_t i = 0; i < looks.size(); ++i) {
             if (looks[i].hash == drawn_[i].hash) continue;
+            // A label alone (a ticking clock) changes no pixel but where its ink was and where it goes.
+            if (looks[i].inkOnly && drawn_[i].inkOnly && drawn_[i].inkKnown) {
+                includeInk(drawn_[i].ink);
+                includeInk(InkNow(looks[i]));
+                continue;
+            }
             include(looks[i].rect);
             include(drawn_[i].rect);
         }
@@ -194,7 +215,6 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
             if (!text || !text->Enabled() ||
                 (area && drawn.inkKnown && !SDL_HasIntersection(&drawn.ink, area)))
                 return;
-            ink_ = {0, 0, 0, 0};
             DrawText(*text, rect, area);
             drawn.ink = ink_;
             drawn.inkKnown = true;
@@ -274,13 +294,16 @@ void SdlWidgetPainter::FillRects(const std::vector<SDL_Rect>& rects, SDL_Color c
     filler_.Fill(rects, color, &background, under_);
 }
 
-void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect, const SDL_Rect* area) {
+bool SdlWidgetPainter::LayOut(const Text& text, const PixelRect& rect) {
+    placed_.clear();
+    ink_ = {0, 0, 0, 0};
     const std::string& content = text.GetText();
-    if (content.empty() || text.FontSize() <= 0) return;
+    if (content.empty() || text.FontSize() <= 0) return false;
     Color color = text.GetColor();
     if (const Button* button = ButtonOf(text.Owner()); button && !button->IsInteractable())
         color.a *= kDimmedLabel;
-    if (!(color.a > 0)) return;
+    if (!(color.a > 0)) return false;
+    tint_ = {ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
     FontFace face = text.Bold() ? FontFace::LatinBold : FontFace::Latin;
     if (!fonts_) fonts_ = std::make_shared<SdlFontRasterizer>();
     if (HasCjk(content) && fonts_->Has(FontFace::Cjk)) face = FontFace::Cjk;
@@ -345,15 +368,22 @@ void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect, const S
             ink_ = target;
         else
             SDL_UnionRect(&ink_, &target, &ink_);
+        placed_.push_back({cached, target});
+    }
+    return !placed_.empty();
+}
+
+void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect, const SDL_Rect* area) {
+    if (!LayOut(text, rect)) return;
+    for (const auto& [cached, target] : placed_) {
         if (area && !SDL_HasIntersection(&target, area)) continue;
-        const SDL_Color tint{ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
         // Straight into the window's pixels where the renderer draws into them; else a texture copy.
         if (backdrop_ && SdlInkBlend::Blend(renderer_, backdrop_->pixels, cached->ink.data(), cached->width,
-                                            cached->height, {target.x, target.y}, tint))
+                                            cached->height, {target.x, target.y}, tint_))
             continue;
         if (!InkTexture(*cached)) continue;
-        SDL_SetTextureColorMod(cached->texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(cached->texture, tint.a);
+        SDL_SetTextureColorMod(cached->texture, tint_.r, tint_.g, tint_.b);
+        SDL_SetTextureAlphaMod(cached->texture, tint_.a);
         SDL_RenderCopy(renderer_, cached->texture, nullptr, &target);
     }
 }

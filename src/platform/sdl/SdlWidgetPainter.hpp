@@ -53,7 +53,8 @@ public:
     // and Draw, given the same widgets, take these looks instead of working them out again.
     std::uint64_t Revision(Engine& engine);
     // The screen area of the widgets (as RectLayout::InDrawOrder gives them) that changed since the last Draw
-    // (their old and their new rectangles); empty when none did.
+    // (their old and their new rectangles; of a label alone, where its text put ink and puts it now); empty
+    // when none did.
     PixelRect ChangedArea(const std::vector<RectLayout*>& widgets);
     // Draws every widget (as RectLayout::InDrawOrder gives them); textures of texts and sprites not drawn
     // this time are let go afterwards. With `areas` (which must not overlap), only the widgets that reach
@@ -85,17 +86,21 @@ private:
         float linesFor = -1;
     };
     using TextKey = std::tuple<std::string, int, int>;  // text, pixel size, face
-    // A widget as it looks: StateHash of everything its drawing depends on, and where it is; once drawn,
-    // where its text put ink (the bounds of its lines; empty: none).
+    // A widget as it looks: StateHash of everything its drawing depends on, where it is, and whether it
+    // draws nothing but a text's ink; once drawn, where its text put ink (the bounds of its lines; empty:
+    // none).
     struct Look {
         const RectLayout* layout = nullptr;
         std::uint64_t hash = 0;
         PixelRect rect;
+        bool inkOnly = false;
         SDL_Rect ink{0, 0, 0, 0};
         bool inkKnown = false;
     };
 
     static Look LookOf(const RectLayout* layout);
+    // Where a widget that draws nothing but its text's ink puts it now (empty: nowhere).
+    SDL_Rect InkNow(const Look& look);
     // Whether both are looks of the same widgets, in the same order.
     static bool SameWidgets(const std::vector<Look>& a, const std::vector<Look>& b);
     // The looks of these widgets: those Revision worked out when it saw the same widgets, else new ones.
@@ -103,6 +108,9 @@ private:
     // Each draws only into `area` (null: anywhere).
     void DrawImage(const Image& image, const PixelRect& rect);
     void DrawText(const Text& text, const PixelRect& rect, const SDL_Rect* area);
+    // Where the text's lines go in its rectangle (placed_, with their bounds in ink_ and their colour in
+    // tint_); false when it shows nothing.
+    bool LayOut(const Text& text, const PixelRect& rect);
     void FillRounded(const PixelRect& rect, float radius, SDL_Color color);
     // Fills the rectangles (which must not overlap) in one colour over the backdrop and the widgets drawn.
     void FillRects(const std::vector<SDL_Rect>& rects, SDL_Color color);
@@ -117,7 +125,13 @@ private:
     std::vector<Look> looks_;   // as Revision (or LooksOf) last worked them out
     std::vector<Look> drawn_;   // as last drawn
     std::vector<Look> before_;  // during Draw: as drawn the time before
-    SDL_Rect ink_{0, 0, 0, 0};  // during DrawText: the bounds of the lines laid out
+    struct Placed {
+        Cached* line;
+        SDL_Rect target;
+    };
+    std::vector<Placed> placed_;  // as LayOut last placed the lines of a text
+    SDL_Rect ink_{0, 0, 0, 0};    // their bounds
+    SDL_Color tint_{0, 0, 0, 0};  // their colour
     std::shared_ptr<FontRasterizer> fonts_;
     std::map<TextKey, Cached> texts_;
     std::unordered_map<const Texture*, Cached> sprites_;

@@ -115,6 +115,7 @@ void Engine::Register(Component& component) {
     ++sceneVersion_;
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
+    ++registryChanges_;
     component.OnEnterScene();
     if (deferCreation_) {
         deferred_.emplace_back(component);
@@ -166,6 +167,7 @@ void Engine::FlushStarts() {
                 continue;
             }
             component->started_ = true;
+            ++registryChanges_;
             ++workDone_;
             component->OnStart();
         }
@@ -224,6 +226,7 @@ void Engine::Kill(SceneObject& object) {
             if (component->registryIndex_ != Component::kNotInRegistry) {
                 registry_[component->registryIndex_] = nullptr;
                 registryHasHoles_ = true;
+                ++registryChanges_;
             }
             component->inScene_ = false;
         }
@@ -336,6 +339,7 @@ void Engine::DestroyPending() {
         std::erase(registry_, nullptr);
         for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
         registryHasHoles_ = false;
+        ++registryChanges_;
     }
 }
 
@@ -357,20 +361,7 @@ void Engine::Frame(double realDeltaSeconds) {
     // 2. starts
     FlushStarts();
     // 3. frame calls (components added during this step get their first frame call next frame)
-    const std::size_t count = registry_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = registry_[i];
-        if (!component || !component->wantsFrame_ || !component->started_ || !component->IsActiveAndEnabled())
-            continue;
-        component->OnFrame();
-        if (!component->wantsFrame_ && registry_[i] == component) {
-            // It keeps no frame step: out of the list, so idle frames walk only the components that have one.
-            registry_[i] = nullptr;
-            component->registryIndex_ = Component::kNotInRegistry;
-            registryHasHoles_ = true;
-        }
-        FlushStarts();
-    }
+    RunFrameCalls();
     // 4. routines
     routines_.RunPass();
     // 5. repeating calls, then the services' own frame work
@@ -385,6 +376,48 @@ void Engine::Frame(double realDeltaSeconds) {
     // 8. the pointer's shape, then draw
     SettleCursor();
     if (presenter_) presenter_->Present(*this);
+}
+
+bool Engine::GetsFrameCall(const Component* component) {
+    return component && component->wantsFrame_ && component->started_ && component->IsActiveAndEnabled();
+}
+
+void Engine::CallFrame(std::size_t place) {
+    Component* component = registry_[place];
+    component->OnFrame();
+    if (!component->wantsFrame_ && registry_[place] == component) {
+        // It keeps no frame step: out of the list, so idle frames walk only the components that have one.
+        registry_[place] = nullptr;
+        component->registryIndex_ = Component::kNotInRegistry;
+        registryHasHoles_ = true;
+        ++registryChanges_;
+    }
+    FlushStarts();
+}
+
+void Engine::RunFrameCalls() {
+    const auto unchanged = [this] {
+        return callsScene_ == sceneVersion_ && callsRegistry_ == registryChanges_;
+    };
+    if (!unchanged()) {
+        calls_.clear();
+        for (std::size_t i = 0; i < registry_.size(); ++i)
+            if (GetsFrameCall(registry_[i])) calls_.push_back(i);
+        callsScene_ = sceneVersion_;
+        callsRegistry_ = registryChanges_;
+    }
+    // Walked in the registry's order, each looked at when its turn comes: once a call changed anything, the
+    // rest of the registry is looked at as it is now (a panel a call showed gets its frame calls this frame).
+    const std::size_t count = registry_.size();
+    std::size_t next = 0;
+    for (const std::size_t place : calls_) {
+        if (!unchanged()) break;
+        CallFrame(place);
+        next = place + 1;
+    }
+    if (unchanged()) return;
+    for (std::size_t i = next; i < count; ++i)
+        if (GetsFrameCall(registry_[i])) CallFrame(i);
 }
 
 void Engine::SettleCursor() {

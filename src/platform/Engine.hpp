@@ -178,6 +178,10 @@ private:
     // quiet, the first time on the grid after that.
     double NextWakingDue(const Invocation& invocation) const;
     void SettleCursor();
+    // The components' frame calls, in the registry's order.
+    void RunFrameCalls();
+    static bool GetsFrameCall(const Component* component);
+    void CallFrame(std::size_t place);
     void DestroyPending();
     std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject& object);
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
@@ -209,6 +213,13 @@ private:
     // Components in the scene that may still have a frame step, in creation order; null when destroyed or
     // found to have none.
     std::vector<Component*> registry_;
+    // The places in the registry of the components that get a frame call, as a walk of it found them when
+    // the scene version and the registry's changes (components added, let go, started, out of the calls)
+    // were these: while neither moves, the same ones get it, and a frame does not look again at every
+    // component that sleeps on a hidden panel.
+    std::vector<std::size_t> calls_;
+    std::uint64_t callsScene_ = ~std::uint64_t{0}, callsRegistry_ = ~std::uint64_t{0};
+    std::uint64_t registryChanges_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> dormant_;  // created or started while their object was inactive
     std::vector<std::unique_ptr<Invocation>> invocations_;

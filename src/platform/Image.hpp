@@ -24,7 +24,11 @@ public:
     Color GetColor() const { return settings_.color; }
     void SetColor(Color color) { settings_.color = color; }
     bool TakesTouches() const { return settings_.takesTouches; }
-    void SetTakesTouches(bool takes) { settings_.takesTouches = takes; }
+    void SetTakesTouches(bool takes) {
+        if (takes == settings_.takesTouches) return;
+        settings_.takesTouches = takes;
+        NoteSceneChanged();  // which widget is under a point may change
+    }
 
 private:
     Settings settings_;

@@ -62,6 +62,7 @@ PixelRect RectLayout::ScreenRect() const {
 
 void RectLayout::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const PixelRect parent = ParentRect();
+    ++changes_;
     if (axis == Axis::Horizontal)
         settings_.sizeDelta.x = size - parent.width * (settings_.anchorMax.x - settings_.anchorMin.x);
     else

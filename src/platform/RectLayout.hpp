@@ -8,6 +8,7 @@
 // siblings before later ones, earlier roots before later ones): the last one drawn is the topmost.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Component.hpp"
@@ -43,16 +44,31 @@ public:
     explicit RectLayout(Settings settings) : settings_(settings) {}
 
     Vec2 AnchorMin() const { return settings_.anchorMin; }
-    void SetAnchorMin(Vec2 anchor) { settings_.anchorMin = anchor; }
+    void SetAnchorMin(Vec2 anchor) {
+        settings_.anchorMin = anchor;
+        ++changes_;
+    }
     Vec2 AnchorMax() const { return settings_.anchorMax; }
-    void SetAnchorMax(Vec2 anchor) { settings_.anchorMax = anchor; }
+    void SetAnchorMax(Vec2 anchor) {
+        settings_.anchorMax = anchor;
+        ++changes_;
+    }
     Vec2 Pivot() const { return settings_.pivot; }
-    void SetPivot(Vec2 pivot) { settings_.pivot = pivot; }
+    void SetPivot(Vec2 pivot) {
+        settings_.pivot = pivot;
+        ++changes_;
+    }
     Vec2 AnchoredPosition() const { return settings_.anchoredPosition; }
-    void SetAnchoredPosition(Vec2 position) { settings_.anchoredPosition = position; }
+    void SetAnchoredPosition(Vec2 position) {
+        settings_.anchoredPosition = position;
+        ++changes_;
+    }
     Vec2 SizeDelta() const { return settings_.sizeDelta; }
     int SortOrder() const { return settings_.sortOrder; }
-    void SetSizeDelta(Vec2 sizeDelta) { settings_.sizeDelta = sizeDelta; }
+    void SetSizeDelta(Vec2 sizeDelta) {
+        settings_.sizeDelta = sizeDelta;
+        ++changes_;
+    }
 
     // The rectangle in its own space: the size, with the corner given relative to the pivot
     // (x = -pivot.x * width, y = -pivot.y * height).
@@ -65,6 +81,9 @@ public:
     // The widgets of the scene on objects active in the hierarchy, in drawing order (topmost last). The
     // list is the engine's, kept while the scene stays as it is; it holds until the next call.
     static const std::vector<RectLayout*>& InDrawOrder(Engine& engine);
+    // Counts the changes of any widget's settings: with the scene version and the screen's size, what
+    // decides every widget's screen rectangle (a key for what was worked out from them).
+    static std::uint64_t Changes() { return changes_; }
 
 protected:
     void OnEnterScene() override;
@@ -76,6 +95,7 @@ private:
     Vec2 SizeIn(const PixelRect& parent) const;
 
     Settings settings_;
+    inline static std::uint64_t changes_ = 0;
 };
 
 }  // namespace verdel::platform

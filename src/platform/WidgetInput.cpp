@@ -72,7 +72,13 @@ bool WidgetInput::HandleTouch(Engine& engine, const Touch& touch) {
 
 void WidgetInput::UpdatePointer(Engine& engine) {
     const std::optional<Vec2> pointer = engine.GetInput().Pointer();
-    const RectLayout* widget = pointer ? TopmostAt(engine, *pointer) : nullptr;
+    const Found now{pointer, engine.SceneVersion(), RectLayout::Changes(), engine.GetScreen().Width(),
+                    engine.GetScreen().Height()};
+    if (foundFor_ != now) {
+        found_ = pointer ? TopmostAt(engine, *pointer) : nullptr;
+        foundFor_ = now;
+    }
+    const RectLayout* widget = found_;
     pointerOnWidget_ = widget != nullptr;
     Button* button = widget ? widget->Owner().Get<Button>() : nullptr;
     if (button && !(button->Enabled() && button->IsInteractable())) button = nullptr;

@@ -10,7 +10,9 @@
 // interactable button there shows its hovered look and asks for the hand cursor.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 
 #include "Button.hpp"
 #include "Input.hpp"
@@ -19,6 +21,7 @@
 namespace verdel::platform {
 
 class Engine;
+class RectLayout;
 
 class WidgetInput {
 public:
@@ -42,6 +45,17 @@ private:
     std::map<int, Hold> holds_;  // the fingers a widget took, by finger id
     Ref<Button> hovered_;
     bool pointerOnWidget_ = false;
+    // The widget last found under the pointer, and what it was found for: kept while the pointer, the
+    // scene version, the widgets' settings and the screen's size stay as they were (an idle frame looks at
+    // no widget).
+    struct Found {
+        std::optional<Vec2> pointer;
+        std::uint64_t scene = 0, layouts = 0;
+        int width = 0, height = 0;
+        friend bool operator==(const Found&, const Found&) = default;
+    };
+    std::optional<Found> foundFor_;
+    const RectLayout* found_ = nullptr;
 };
 
 }  // namespace verdel::platform

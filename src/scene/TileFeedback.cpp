@@ -117,9 +117,25 @@ MahjongPiece* TileFeedback::FindHovered() {
         return nullptr;
     const platform::Camera* camera = platform::Camera::Main(engine);
     if (!camera) return nullptr;
-    const auto hit = engine.GetPhysics().Raycast(camera->ScreenPointToRay(*pointer));
-    MahjongPiece* tile = hit && hit->object ? hit->object->Get<MahjongPiece>() : nullptr;
-    if (!tile || tile->GetStatus() == Status::Inactive || !board->IsPieceAccessible(*tile)) return nullptr;
+    const PointedFor now{.pointer = pointer,
+                         .board = board,
+                         .boardRevision = board->Revision(),
+                         .scene = engine.SceneVersion(),
+                         .transforms = engine.TransformVersion(),
+                         .width = engine.GetScreen().Width(),
+                         .height = engine.GetScreen().Height(),
+                         .camera = camera,
+                         .fieldOfView = camera->FieldOfView(),
+                         .lensShift = camera->LensShift()};
+    if (pointedFor_ != now) {
+        const auto hit = engine.GetPhysics().Raycast(camera->ScreenPointToRay(*pointer));
+        MahjongPiece* tile = hit && hit->object ? hit->object->Get<MahjongPiece>() : nullptr;
+        pointed_ = tile;
+        pointedFree_ = tile && board->IsPieceAccessible(*tile);
+        pointedFor_ = now;
+    }
+    MahjongPiece* tile = pointed_.get();
+    if (!tile || !pointedFree_ || tile->GetStatus() == Status::Inactive) return nullptr;
     return tile;
 }
 

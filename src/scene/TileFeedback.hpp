@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "platform/Ref.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/SceneObject.hpp"
+
+namespace verdel::platform {
+class Camera;
+}  // namespace verdel::platform
 
 namespace verdel::scene {
 
@@ -98,7 +103,23 @@ private:
     void LeaveAsCopy(const MahjongPiece& tile, double now);
     void FadeLeaving(double now);
 
+    // What decides the tile under the pointer: kept with the last one found (and whether it was free), so
+    // that a frame in which none of it changed casts no ray.
+    struct PointedFor {
+        std::optional<platform::Vec2> pointer;
+        const LayoutBoardManager* board = nullptr;
+        std::uint64_t boardRevision = 0, scene = 0, transforms = 0;
+        int width = 0, height = 0;
+        const platform::Camera* camera = nullptr;
+        float fieldOfView = 0;
+        platform::Vec2 lensShift{};
+        friend bool operator==(const PointedFor&, const PointedFor&) = default;
+    };
+
     Settings settings_;
+    std::optional<PointedFor> pointedFor_;
+    platform::Ref<MahjongPiece> pointed_;  // the tile the pointer's ray hit first
+    bool pointedFree_ = false;
     platform::Ref<MahjongPiece> hovered_;
     std::vector<Flash> flashes_;
     std::vector<platform::Ref<MahjongPiece>> veiled_;  // the tiles whose veil is not clear

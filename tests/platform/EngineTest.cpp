@@ -188,6 +188,53 @@ TEST(Engine, FrameStepsCarryOnAsComponentsWithoutOneComeAndGo) {
     EXPECT_EQ(e.frames, 1);
 }
 
+TEST(Engine, FrameCallsFollowWhatAnEarlierCallSwitchesOnAndOffInTheSameFrame) {
+    // Its frame call comes first (it was added first) and does what the step says.
+    class Switcher : public ComponentOf<Switcher> {
+    public:
+        std::function<void()> step;
+
+    protected:
+        void OnFrame() override {
+            if (step) step();
+        }
+    };
+    Engine engine(1);
+    Switcher& switcher = engine.CreateObject("switcher").Add<Switcher>();
+    SceneObject& panel = engine.CreateObject("panel");
+    Probe& onPanel = panel.CreateChild("label").Add<Probe>();
+    Probe& last = engine.CreateObject("last").Add<Probe>();
+    struct Step {
+        const char* what;
+        std::function<void()> step;
+        int panelFrames, lastFrames;  // the calls each gets in that frame
+    };
+    const std::vector<Step> steps = {
+        {"all shown", nullptr, 1, 1},
+        {"the panel hidden", [&] { panel.SetActive(false); }, 0, 1},
+        {"nothing changes", nullptr, 0, 1},
+        {"the panel shown again", [&] { panel.SetActive(true); }, 1, 1},
+        {"the last one switched off", [&] { last.SetEnabled(false); }, 1, 0},
+        {"nothing changes", nullptr, 1, 0},
+        {"the last one switched on", [&] { last.SetEnabled(true); }, 1, 1},
+    };
+    engine.Frame(1.0 / 60);  // the starts
+    for (const Step& s : steps) {
+        const int panelBefore = onPanel.frames, lastBefore = last.frames;
+        switcher.step = s.step;
+        engine.Frame(1.0 / 60);
+        EXPECT_EQ(onPanel.frames - panelBefore, s.panelFrames) << s.what;
+        EXPECT_EQ(last.frames - lastBefore, s.lastFrames) << s.what;
+    }
+    // Hidden between frames, for several, and shown again between frames.
+    panel.SetActive(false);
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60);
+    const int hiddenFrames = onPanel.frames;
+    panel.SetActive(true);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(onPanel.frames, hiddenFrames + 1);
+}
+
 TEST(Engine, LifecycleOrderWithinFrames) {
     std::vector<std::string> journal;  // outlives the engine, whose end destroys the probes
     Engine engine(1);

@@ -201,6 +201,46 @@ protected:
     }
 };
 
+// Under a pointer that stays where it is, the widget hovered is the one there now: after a widget moved,
+// the screen's size changed, a panel came over it or stopped taking touches.
+TEST_F(WidgetsTest, UnderAStillPointerTheButtonHoveredIsTheOneThereNow) {
+    Button& ok = MakeButton("ok", {0, 0, 100, 100});
+    SceneObject& panel = engine.CreateObject("panel");
+    RectLayout& cover =
+        panel.Add<RectLayout>(RectLayout::Settings{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100}});
+    Image& coverImage = panel.Add<Image>();
+    panel.SetActive(false);
+    HeadlessBackend backend;
+    backend.MovePointer({50, 50});
+    const auto hovered = [&] {
+        backend.RunFrames(engine, 1);
+        return ok.IsHovered();
+    };
+    RectLayout& layout = *ok.Owner().Get<RectLayout>();
+    EXPECT_TRUE(hovered());
+    layout.SetAnchoredPosition({200, 0});
+    EXPECT_FALSE(hovered()) << "it moved away";
+    layout.SetAnchoredPosition({0, 0});
+    EXPECT_TRUE(hovered()) << "it came back";
+    // Anchored to the screen's middle: the screen's size moves it.
+    layout.SetAnchorMin({0.5f, 0.5f});
+    layout.SetAnchorMax({0.5f, 0.5f});
+    layout.SetAnchoredPosition({-50, -50});
+    engine.GetScreen().SetSize(100, 100);
+    EXPECT_TRUE(hovered());
+    engine.GetScreen().SetSize(400, 400);
+    EXPECT_FALSE(hovered()) << "the screen grew";
+    engine.GetScreen().SetSize(100, 100);
+    EXPECT_TRUE(hovered());
+    panel.SetActive(true);
+    EXPECT_FALSE(hovered()) << "a panel covers it";
+    coverImage.SetTakesTouches(false);
+    EXPECT_TRUE(hovered()) << "the panel takes no touches";
+    cover.SetSizeDelta({0, 0});
+    coverImage.SetTakesTouches(true);
+    EXPECT_TRUE(hovered()) << "the panel shrank to nothing";
+}
+
 // The pointer over a button that can be pressed lightens it and shows the hand; over one that cannot, or
 // over another widget, the arrow, whatever the scene under it asks for; off the widgets, the scene's wish of
 // the frame, which lapses when it stops asking.

@@ -225,6 +225,23 @@ TEST(TileFeedback, ThePointerShadesAFreeTileWithAHandButNeitherACoveredTileNorTh
     game.Frames(1);
     EXPECT_EQ(game.CurrentCursor(), Cursor::Arrow);
 
+    // Under a pointer that stays where it is, the tile there now: not one that moved away or went.
+    game.backend.MovePointer(game.ScreenPointOf(*free));
+    game.Frames(1);
+    ASSERT_EQ(game.Look().HoveredTile(), free);
+    const platform::Vec3 place = free->Owner().LocalPosition();
+    free->Owner().SetLocalPosition(place + platform::Vec3{0, 0, 50});
+    game.Frames(1);
+    EXPECT_NE(game.Look().HoveredTile(), free) << "it moved away";
+    free->Owner().SetLocalPosition(place);
+    game.Frames(1);
+    EXPECT_EQ(game.Look().HoveredTile(), free) << "it came back";
+    free->Owner().SetActive(false);
+    game.Frames(1);
+    EXPECT_NE(game.Look().HoveredTile(), free) << "it went";
+    free->Owner().SetActive(true);
+    game.Frames(1);
+
     // While the pause menu is up the board takes no touches, and the pointer offers none (the cursor is the
     // menu's: a hand over its buttons, else the arrow).
     game.Frames(60);  // past the menu's delay after the start

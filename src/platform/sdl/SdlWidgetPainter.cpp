@@ -30,6 +30,9 @@ constexpr float kDimmedLabel = 0.5f;
 // passes after they were last drawn: a label left out is not rendered again when next drawn, and the
 // textures of a ticking clock's old texts still go.
 constexpr std::uint64_t kPartialKeepPasses = 120;
+// The texts to let go are looked for once in this many partial passes (the sprites, few, in each): most
+// frames of a ticking clock walk none of its old texts.
+constexpr std::uint64_t kPartialEvictionEvery = 16;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -235,7 +238,11 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
     }
     if (areas) SDL_RenderSetClipRect(renderer_, nullptr);
     backdrop_ = nullptr;
-    Evict(areas ? kPartialKeepPasses : 0);
+    if (!areas || pass_ >= textsEvictedAt_ + kPartialEvictionEvery) {
+        EvictTexts(areas ? kPartialKeepPasses : 0);
+        textsEvictedAt_ = pass_;
+    }
+    EvictSprites(areas ? kPartialKeepPasses : 0);
 }
 
 void SdlWidgetPainter::DrawImage(const Image& image, const PixelRect& rect) {
@@ -448,7 +455,7 @@ SdlWidgetPainter::Cached* SdlWidgetPainter::SpriteTexture(const TexturePtr& spri
     return &cached;
 }
 
-void SdlWidgetPainter::Evict(std::uint64_t passes) {
+void SdlWidgetPainter::EvictTexts(std::uint64_t passes) {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastUsed + passes >= pass_) {
             ++it;
@@ -457,6 +464,9 @@ void SdlWidgetPainter::Evict(std::uint64_t passes) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = texts_.erase(it);
     }
+}
+
+void SdlWidgetPainter::EvictSprites(std::uint64_t passes) {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         // A sprite only this cache still holds can never be drawn again (a promotion's picture let go when
         // it hid): it goes at once, with its texture.

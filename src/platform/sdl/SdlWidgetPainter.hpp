@@ -118,8 +118,9 @@ private:
     Cached* TextInk(const std::string& text, int size, FontFace face, float fitWidth);
     SDL_Texture* InkTexture(Cached& cached);
     Cached* SpriteTexture(const TexturePtr& sprite);
-    // Lets go of the textures not drawn in the last `passes` passes.
-    void Evict(std::uint64_t passes);
+    // Let go of the texts and of the sprites not drawn in the last `passes` passes.
+    void EvictTexts(std::uint64_t passes);
+    void EvictSprites(std::uint64_t passes);
 
     SDL_Renderer* renderer_;
     std::vector<Look> looks_;   // as Revision (or LooksOf) last worked them out
@@ -136,6 +137,7 @@ private:
     std::map<TextKey, Cached> texts_;
     std::unordered_map<const Texture*, Cached> sprites_;
     std::uint64_t pass_ = 0;
+    std::uint64_t textsEvictedAt_ = 0;    // the pass that last looked for texts to let go
     const Backdrop* backdrop_ = nullptr;  // during Draw
     std::vector<SDL_Rect> under_;         // during Draw: what lies under the next widget but the background
     std::vector<SDL_Rect> spans_;         // scratch of the fills

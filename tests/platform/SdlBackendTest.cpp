@@ -298,15 +298,32 @@ TEST_F(SdlBackendTest, ALongLabelWrapsToItsWidthAndALabelRedrawnAloneLooksAsInAW
 TEST_F(SdlBackendTest, ALabelWhoseTextChangesLooksAsInAWholeFrame) {
     if (!SdlFontRasterizer().Has(FontFace::Latin)) GTEST_SKIP() << "no Latin font installed";
     // A clock's ticks: wider, narrower, elsewhere in the label. Only where the old text's ink was and where
-    // the new one's goes is drawn again; what the old text left must go and all of the new one show.
-    backend->Capture(engine);
-    for (const char* words : {"8", "1088", "7", "Tiles 144 and more"}) {
-        text->SetText(words);
-        const Texture alone = backend->Capture(engine);
-        Push(Window(SDL_WINDOWEVENT_EXPOSED));
-        backend->Poll(engine);
-        const Texture whole = backend->Capture(engine);
-        EXPECT_TRUE(whole.pixels == alone.pixels) << words;
+    // the new one's goes is drawn again; what the old text left must go and all of the new one show. Over
+    // the scene's background, then over a bar under the label that hides it (see-through, then opaque),
+    // where the scene is not drawn again at all, and over a see-through bar over the scene's box, which
+    // shows through.
+    SceneObject& bar = engine.CreateObject("Bar");
+    bar.Add<RectLayout>(RectLayout::Settings{
+        .anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0, 0}, .sizeDelta = {0, 120}, .sortOrder = -1});
+    Image& fill = bar.Add<Image>(Image::Settings{.sprite = nullptr, .color = {0.03f, 0.1f, 0.08f, 0.92f}});
+    RectLayout& barLayout = *bar.Get<RectLayout>();
+    RectLayout& labelLayout = *text->Owner().Get<RectLayout>();
+    const float overTheBox = ScreenOf({0, 0, 0}).y - 60;
+    for (const auto& [alpha, y] : {std::pair{0.0f, 0.0f}, {0.92f, 0.0f}, {1.0f, 0.0f}, {0.92f, overTheBox}}) {
+        bar.SetActive(alpha > 0);
+        fill.SetColor({0.03f, 0.1f, 0.08f, alpha});
+        barLayout.SetAnchoredPosition({0, y});
+        labelLayout.SetAnchoredPosition({0, y});
+        backend->Capture(engine);
+        for (const char* words : {"8", "1088", "7", "Tiles 144 and more"}) {
+            text->SetText(words);
+            const Texture alone = backend->Capture(engine);
+            Push(Window(SDL_WINDOWEVENT_EXPOSED));
+            backend->Poll(engine);
+            const Texture whole = backend->Capture(engine);
+            EXPECT_TRUE(whole.pixels == alone.pixels)
+                << words << " over a bar of opacity " << alpha << " at " << y;
+        }
     }
 }
 

@@ -58,6 +58,20 @@ void SdlBackdropFill::Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color,
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+SDL_Rect SdlBackdropFill::BlendedPart(const SDL_Rect& bounds, const std::vector<SDL_Rect>& under) {
+    // Where something lies under the fill: the bounds of all of it there.
+    SDL_Rect covered{0, 0, 0, 0};
+    for (const SDL_Rect& r : under) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&bounds, &r, &part)) continue;
+        if (SDL_RectEmpty(&covered))
+            covered = part;
+        else
+            SDL_UnionRect(&covered, &part, &covered);
+    }
+    return covered;
+}
+
 void SdlBackdropFill::Fill(const SDL_Rect& rect, SDL_Color color, const SDL_Color* background,
                            const std::vector<SDL_Rect>& under) {
     one_.assign(1, rect);
@@ -71,18 +85,9 @@ void SdlBackdropFill::Fill(const std::vector<SDL_Rect>& rects, SDL_Color color, 
         Draw(rects, color, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         return;
     }
-    // Where something lies under the fill: the bounds of all of it there.
     SDL_Rect bounds = rects.front();
     for (const SDL_Rect& r : rects) SDL_UnionRect(&bounds, &r, &bounds);
-    SDL_Rect covered{0, 0, 0, 0};
-    for (const SDL_Rect& r : under) {
-        SDL_Rect part;
-        if (!SDL_IntersectRect(&bounds, &r, &part)) continue;
-        if (SDL_RectEmpty(&covered))
-            covered = part;
-        else
-            SDL_UnionRect(&covered, &part, &covered);
-    }
+    const SDL_Rect covered = BlendedPart(bounds, under);
     // The colour the software renderer's blend gives over the background, to the bit.
     const auto mul = [](unsigned a, unsigned b) { return static_cast<std::uint8_t>(a * b / 255); };
     const unsigned keep = 255u - color.a;

@@ -31,6 +31,9 @@ public:
     // The same for one rectangle.
     void Fill(const SDL_Rect& rect, SDL_Color color, const SDL_Color* background,
               const std::vector<SDL_Rect>& under);
+    // Where a see-through fill over `bounds` with a background is blended: the bounds of what of `under`
+    // lies inside (empty: nowhere; around it, the fill is opaque).
+    static SDL_Rect BlendedPart(const SDL_Rect& bounds, const std::vector<SDL_Rect>& under);
 
 private:
     void Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color, SDL_BlendMode mode);

@@ -429,13 +429,15 @@ std::vector<SDL_Rect> SdlBackend::DrawChanged(Engine& engine, std::uint64_t scen
     std::vector<SDL_Rect> rects;
     for (const SceneCache::Area& area : SceneCache::Merge(std::move(areas)))
         rects.push_back({area.x, area.y, area.width, area.height});
+    const SdlWidgetPainter::Backdrop backdrop = BackdropOf(*scene_, *window_);
     for (const SDL_Rect& rect : rects) {
+        // Under a bar that hides it all (a clock's part of the counters' bar), the scene is not drawn.
+        if (!redraw.whole && widgets_->Covers(widgets, rect, backdrop)) continue;
         SDL_RenderSetClipRect(window_->Renderer(), &rect);
         scene_->Show(&rect);
     }
     SDL_RenderSetClipRect(window_->Renderer(), nullptr);
     // Widgets go over the scene in each part drawn; all of them when the whole window was.
-    const SdlWidgetPainter::Backdrop backdrop = BackdropOf(*scene_, *window_);
     widgets_->Draw(widgets, redraw.whole ? nullptr : &rects, &backdrop);
     return rects;
 }

@@ -188,6 +188,35 @@ PixelRect SdlWidgetPainter::ChangedArea(const std::vector<RectLayout*>& widgets)
     return area;
 }
 
+bool SdlWidgetPainter::Covers(const std::vector<RectLayout*>& widgets, const SDL_Rect& area,
+                              const Backdrop& backdrop) {
+    const std::vector<Look>& looks = LooksOf(widgets);
+    // What lies under each widget but the background, as Draw gathers it: the scene's bodies, then every
+    // widget drawn before it.
+    under_.clear();
+    if (backdrop.drawn) under_ = *backdrop.drawn;
+    for (const Look& look : looks) {
+        const SceneObject& object = look.layout->Owner();
+        const Image* image = object.Get<Image>();
+        const Text* text = object.Get<Text>();
+        const bool drawsImage = image && image->Enabled();
+        // A plain rectangle (no picture, no button's rounded corners) that holds the whole area, filled
+        // opaque there: opaque itself, or see-through where the bounds of what lies under it leave the area
+        // out (SdlBackdropFill draws it opaque there, in the colour its blend gives over the background).
+        if (drawsImage && !image->GetSprite() && !object.Get<Button>()) {
+            const SDL_Rect fill = PixelsOf(look.rect);
+            const std::uint8_t alpha = ColorByte(image->GetColor().a);
+            SDL_Rect inside;
+            if (alpha > 0 && SDL_IntersectRect(&fill, &area, &inside) && SDL_RectEquals(&inside, &area)) {
+                const SDL_Rect blended = SdlBackdropFill::BlendedPart(fill, under_);
+                if (alpha == 255 || !SDL_HasIntersection(&blended, &area)) return true;
+            }
+        }
+        if (drawsImage || (text && text->Enabled())) under_.push_back(ReachOf(look.rect));
+    }
+    return false;
+}
+
 void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::vector<SDL_Rect>* areas,
                             const Backdrop* backdrop) {
     ++pass_;

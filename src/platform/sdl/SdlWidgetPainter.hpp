@@ -56,6 +56,11 @@ public:
     // (their old and their new rectangles; of a label alone, where its text put ink and puts it now); empty
     // when none did.
     PixelRect ChangedArea(const std::vector<RectLayout*>& widgets);
+    // Whether the widgets (as RectLayout::InDrawOrder gives them, after ChangedArea for the same ones) will
+    // cover the whole area with a fill of one colour that hides what lies under it: an opaque one, or a
+    // see-through one over nothing but the backdrop's background (drawn opaque). The scene under such an
+    // area need not be drawn.
+    bool Covers(const std::vector<RectLayout*>& widgets, const SDL_Rect& area, const Backdrop& backdrop);
     // Draws every widget (as RectLayout::InDrawOrder gives them); textures of texts and sprites not drawn
     // this time are let go afterwards. With `areas` (which must not overlap), only the widgets that reach
     // into them, each cut to each area it reaches into; textures then go once they have not been drawn for a

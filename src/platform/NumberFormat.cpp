@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <variant>
 
 namespace verdel::platform {
@@ -21,12 +20,16 @@ std::string Decimal(std::int64_t value, int minDigits) {
 
 std::string Fixed(double value, int decimals) {
     if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    const double scale = std::pow(10.0, decimals);
+    const double scale = decimals == 0 ? 1.0 : std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;  // std::round: half away from zero
     if (rounded == 0) rounded = 0;                       // no "-0"
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-    return buffer;
+    // The digits printf's "%.*f" gives (to_chars is held to them), without its machinery, which a clock
+    // label formatted every frame would otherwise run: room for the largest double's 309 digits and 99
+    // decimals.
+    char buffer[416];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string{};
 }
 
 std::string General(double value) {

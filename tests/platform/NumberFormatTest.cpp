@@ -39,5 +39,31 @@ TEST(NumberFormat, ADoubleKeepsItsShortestRoundTripForm) {
     EXPECT_EQ(FormatNumber("{0}", 0.1 + 0.2), "0.30000000000000004");
 }
 
+TEST(NumberFormat, FixedDigitsRoundHalfAwayFromZeroAndKeepEveryDigitOfALargeValue) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{0:F0}", 107.49, "107"},
+        {"{0:F0}", -2.5, "-3"},
+        {"{0:F0}", -0.4, "0"},  // no "-0"
+        {"{0:F2}", 2.675, "2.68"},
+        {"{0:F}", 3.0, "3.00"},
+        {"{0:F3}", 1e20, "99999999999999983616.000"},  // 1e23 / 1000 as a double is just under 1e20
+        {"{0:F0}", 1.5e300, nullptr},                  // every one of its 301 digits
+    };
+    for (const auto& c : cases) {
+        const std::string written = FormatNumber(c.format, c.value);
+        if (c.expected) {
+            EXPECT_EQ(written, c.expected) << c.format << " " << c.value;
+        } else {
+            EXPECT_EQ(written.size(), 301u) << written;
+            EXPECT_EQ(written.substr(0, 2), "15") << written;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace verdel::platform

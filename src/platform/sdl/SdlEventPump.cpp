@@ -71,8 +71,9 @@ SdlEventPump::~SdlEventPump() = default;
 bool SdlEventPump::PumpsConnection() const {
     if (!x11_) return true;
     const std::uint64_t now = SDL_GetTicks64();
+    // Just after a sleep that ran its time, the connection was found empty a moment ago.
     return now - connectionEvents_ < kAfterEventsMs || now - connectionPumped_ >= kAtLeastEveryMs ||
-           x11_->MayHaveEvents();
+           (!sleptItsTime_ && x11_->MayHaveEvents());
 }
 
 void SdlEventPump::Pump(const ChangeHandler& onChange) {
@@ -82,7 +83,9 @@ void SdlEventPump::Pump(const ChangeHandler& onChange) {
         Handle(event, onChange);
     }
     SDL_Event event;
-    if (!PumpsConnection()) {
+    const bool pumps = PumpsConnection();
+    sleptItsTime_ = false;
+    if (!pumps) {
         // Nothing can have come on the connection: only what other threads pushed into SDL's queue.
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
             Handle(event, onChange);
@@ -105,7 +108,9 @@ bool SdlEventPump::Wait(double timeoutSeconds) {
     if (x11_) {
         // What is in SDL's queue already (pushed by this thread or another) is for the next Pump.
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-        return x11_->Sleep(ms);
+        const bool woken = x11_->Sleep(ms);
+        sleptItsTime_ = !woken;
+        return woken;
     }
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, ms)) return false;

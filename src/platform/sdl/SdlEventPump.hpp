@@ -60,6 +60,7 @@ private:
     const SdlWindow& window_;
     std::unique_ptr<SdlX11Wait> x11_;  // the X connection waited on directly; null under other drivers
     std::uint64_t connectionPumped_ = 0, connectionEvents_ = 0;  // SDL_GetTicks64 of the last of each
+    bool sleptItsTime_ = false;  // the last Wait slept until its time-out, and no Pump came since
     InputQueue input_;
     std::deque<SDL_Event> waiting_;  // taken by Wait, handled by the next Pump
     std::map<SDL_FingerID, int> fingers_;

@@ -2,18 +2,30 @@
 // still rounded the same way as a double by the fixed and decimal formats.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "platform/NumberFormat.hpp"
 
 namespace verdel::platform {
 namespace {
 
+// A number, a format, and what it is to be written as.
+template <class T>
+struct Written {
+    const char* format;
+    T value;
+    const char* expected;
+};
+
+template <class T>
+void ExpectWritten(std::initializer_list<Written<T>> cases) {
+    for (const Written<T>& c : cases)
+        EXPECT_EQ(FormatNumber(c.format, c.value), c.expected) << c.format << " " << c.value;
+}
+
 TEST(NumberFormat, AFloatIsWrittenWithAtMostSevenSignificantDigits) {
-    struct Case {
-        const char* format;
-        float value;
-        const char* expected;
-    };
-    const Case cases[] = {
+    ExpectWritten<float>({
         {"{0}", 6.8f, "6.8"},
         {"{0}", 8.0f, "8"},
         {"{0}", 10.1f, "10.1"},
@@ -27,9 +39,7 @@ TEST(NumberFormat, AFloatIsWrittenWithAtMostSevenSignificantDigits) {
         {"{0:F0}", 2.5f, "3"},
         {"{0:F1}", 6.8f, "6.8"},
         {"{0:D}", 7.0f, "7"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatNumber(c.format, c.value), c.expected) << c.format << " " << c.value;
+    });
 }
 
 TEST(NumberFormat, ADoubleKeepsItsShortestRoundTripForm) {
@@ -40,29 +50,17 @@ TEST(NumberFormat, ADoubleKeepsItsShortestRoundTripForm) {
 }
 
 TEST(NumberFormat, FixedDigitsRoundHalfAwayFromZeroAndKeepEveryDigitOfALargeValue) {
-    struct Case {
-        const char* format;
-        double value;
-        const char* expected;
-    };
-    const Case cases[] = {
+    ExpectWritten<double>({
         {"{0:F0}", 107.49, "107"},
         {"{0:F0}", -2.5, "-3"},
         {"{0:F0}", -0.4, "0"},  // no "-0"
         {"{0:F2}", 2.675, "2.68"},
         {"{0:F}", 3.0, "3.00"},
         {"{0:F3}", 1e20, "99999999999999983616.000"},  // 1e23 / 1000 as a double is just under 1e20
-        {"{0:F0}", 1.5e300, nullptr},                  // every one of its 301 digits
-    };
-    for (const auto& c : cases) {
-        const std::string written = FormatNumber(c.format, c.value);
-        if (c.expected) {
-            EXPECT_EQ(written, c.expected) << c.format << " " << c.value;
-        } else {
-            EXPECT_EQ(written.size(), 301u) << written;
-            EXPECT_EQ(written.substr(0, 2), "15") << written;
-        }
-    }
+    });
+    const std::string large = FormatNumber("{0:F0}", 1.5e300);
+    EXPECT_EQ(large.size(), 301u) << large;
+    EXPECT_EQ(large.substr(0, 2), "15") << large;
 }
 
 }  // namespace

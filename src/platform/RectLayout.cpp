@@ -28,9 +28,13 @@ void TreePath(const SceneObject& object, Engine& engine, std::vector<std::size_t
 
 }  // namespace
 
+const RectLayout* RectLayout::ParentLayout() const {
+    const SceneObject* parent = Owner().Parent();
+    return parent ? parent->Get<RectLayout>() : nullptr;
+}
+
 PixelRect RectLayout::ParentRect() const {
-    if (const SceneObject* parent = Owner().Parent())
-        if (const RectLayout* layout = parent->Get<RectLayout>()) return layout->ScreenRect();
+    if (const RectLayout* layout = ParentLayout()) return layout->ScreenRect();
     const Screen& screen = GetEngine().GetScreen();
     return {0, 0, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
 }
@@ -46,8 +50,9 @@ PixelRect RectLayout::Rect() const {
     return {-settings_.pivot.x * size.x, -settings_.pivot.y * size.y, size.x, size.y};
 }
 
-PixelRect RectLayout::ScreenRect() const {
-    const PixelRect parent = ParentRect();
+PixelRect RectLayout::ScreenRect() const { return ScreenRectIn(ParentRect()); }
+
+PixelRect RectLayout::ScreenRectIn(const PixelRect& parent) const {
     const Settings& s = settings_;
     const Vec2 size = SizeIn(parent);
     // The pivot's point of the anchor rectangle, moved by the offset.

@@ -75,6 +75,10 @@ public:
     PixelRect Rect() const;
     // The rectangle on the screen, through the parents and the engine's screen size.
     PixelRect ScreenRect() const;
+    // The same, given the screen rectangle of the parent's RectLayout (of the screen, without one).
+    PixelRect ScreenRectIn(const PixelRect& parent) const;
+    // The RectLayout of the parent object, if it has one (else the widget is placed on the screen).
+    const RectLayout* ParentLayout() const;
     // Sets the size along one axis without moving the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 

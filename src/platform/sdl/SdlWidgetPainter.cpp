@@ -63,9 +63,8 @@ bool HasCjk(const std::string& text) {
 
 SdlWidgetPainter::~SdlWidgetPainter() { DropTextures(); }
 
-SdlWidgetPainter::Look SdlWidgetPainter::LookOf(const RectLayout* layout) {
+SdlWidgetPainter::Look SdlWidgetPainter::LookOf(const RectLayout* layout, const PixelRect& rect) {
     const SceneObject& object = layout->Owner();
-    const PixelRect rect = layout->ScreenRect();
     StateHash hash;
     hash.Add(layout).Add(rect.x).Add(rect.y).Add(rect.width).Add(rect.height);
     const Image* image = object.Get<Image>();
@@ -95,13 +94,24 @@ SDL_Rect SdlWidgetPainter::InkNow(const Look& look) {
 
 std::uint64_t SdlWidgetPainter::Revision(Engine& engine) {
     // The widgets' own list, not a walk of the whole scene, which holds far more tiles than widgets.
-    looks_.clear();
+    WorkOutLooks(RectLayout::InDrawOrder(engine));
     StateHash hash;
-    for (const RectLayout* layout : RectLayout::InDrawOrder(engine)) {
-        looks_.push_back(LookOf(layout));
-        hash.Add(looks_.back().hash);
-    }
+    for (const Look& look : looks_) hash.Add(look.hash);
     return hash.Value();
+}
+
+void SdlWidgetPainter::WorkOutLooks(const std::vector<RectLayout*>& widgets) {
+    looks_.clear();
+    for (const RectLayout* layout : widgets) {
+        const RectLayout* parent = layout->ParentLayout();
+        // The parent's look comes before (the widgets come in drawing order), most often just before.
+        const auto placed = parent
+                                ? std::find_if(looks_.rbegin(), looks_.rend(),
+                                               [parent](const Look& look) { return look.layout == parent; })
+                                : looks_.rend();
+        looks_.push_back(LookOf(
+            layout, placed != looks_.rend() ? layout->ScreenRectIn(placed->rect) : layout->ScreenRect()));
+    }
 }
 
 bool SdlWidgetPainter::SameWidgets(const std::vector<Look>& a, const std::vector<Look>& b) {
@@ -118,10 +128,7 @@ const std::vector<SdlWidgetPainter::Look>& SdlWidgetPainter::LooksOf(
         looks_.size() == widgets.size() &&
         std::equal(widgets.begin(), widgets.end(), looks_.begin(),
                    [](const RectLayout* widget, const Look& look) { return widget == look.layout; });
-    if (!same) {
-        looks_.clear();
-        for (const RectLayout* layout : widgets) looks_.push_back(LookOf(layout));
-    }
+    if (!same) WorkOutLooks(widgets);
     return looks_;
 }
 

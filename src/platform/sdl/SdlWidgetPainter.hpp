@@ -103,7 +103,11 @@ private:
         bool inkKnown = false;
     };
 
-    static Look LookOf(const RectLayout* layout);
+    // How the widget looks, on the screen at `rect`.
+    static Look LookOf(const RectLayout* layout, const PixelRect& rect);
+    // The looks of these widgets, each placed within its parent's look already worked out (the widgets
+    // come parents first): each rectangle worked out once, not again for every child.
+    void WorkOutLooks(const std::vector<RectLayout*>& widgets);
     // Where a widget that draws nothing but its text's ink puts it now (empty: nowhere).
     SDL_Rect InkNow(const Look& look);
     // Whether both are looks of the same widgets, in the same order.

@@ -52,10 +52,6 @@ std::optional<Key> GameKey(SDL_Keycode sym) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // How long after the last event SDL's own pump goes on reading the connection, and how long it waits at
 // most: past a focus change's settling (a fifth of a second), and well within the screen saver's time-out.
 constexpr std::uint64_t kAfterEventsMs = 1500;

@@ -59,6 +59,11 @@ bool HasCjk(const std::string& text) {
     return false;
 }
 
+// Whether a widget with these draws anything: what it draws lies under the widgets after it.
+bool DrawsAnything(const Image* image, const Text* text) {
+    return (image && image->Enabled()) || (text && text->Enabled());
+}
+
 }  // namespace
 
 SdlWidgetPainter::~SdlWidgetPainter() { DropTextures(); }
@@ -219,7 +224,7 @@ bool SdlWidgetPainter::Covers(const std::vector<RectLayout*>& widgets, const SDL
                 if (alpha == 255 || !SDL_HasIntersection(&blended, &area)) return true;
             }
         }
-        if (drawsImage || (text && text->Enabled())) under_.push_back(ReachOf(look.rect));
+        if (DrawsAnything(image, text)) under_.push_back(ReachOf(look.rect));
     }
     return false;
 }
@@ -270,7 +275,7 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
             }
         }
         // Whatever it drew lies under the widgets after it (where it drew nothing, it does no harm).
-        if ((image && image->Enabled()) || (text && text->Enabled())) under_.push_back(reach);
+        if (DrawsAnything(image, text)) under_.push_back(reach);
     }
     if (areas) SDL_RenderSetClipRect(renderer_, nullptr);
     backdrop_ = nullptr;

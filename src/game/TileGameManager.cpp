@@ -1,5 +1,6 @@
 #include "TileGameManager.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -56,6 +57,7 @@ void TileGameManager::Initialize() {
     if (settings_.txtAttempts) settings_.txtAttempts->SetText("0");
     if (settings_.txtPairs) settings_.txtPairs->SetText("0");
     pairsCountedAt_ = 0;
+    shown_ = {};
     for (const platform::Ref<platform::Button>* button :
          {&settings_.btnNewGame, &settings_.btnRandomize, &settings_.btnHints, &settings_.btnUndo})
         if (*button) (*button)->SetInteractable(false);
@@ -290,14 +292,24 @@ bool TileGameManager::CheckCompleted() {
 
 void TileGameManager::UpdateCounters() {
     LayoutBoardManager* board = settings_.layoutBoardManager.get();
-    if (settings_.txtRemaining && board)
-        settings_.txtRemaining->SetText(platform::FormatNumber("{0:D3}", board->MahjongPiecesCount()));
-    if (settings_.txtDuration) {
-        settings_.txtDuration->SetText(board && board->TimeLapsed() > 0
-                                           ? platform::FormatNumber("{0:F0}", board->TimeLapsed())
-                                           : std::string("0"));
+    if (settings_.txtRemaining && board && board->MahjongPiecesCount() != shown_.remaining) {
+        shown_.remaining = board->MahjongPiecesCount();
+        settings_.txtRemaining->SetText(platform::FormatNumber("{0:D3}", shown_.remaining));
     }
-    if (settings_.txtAttempts) settings_.txtAttempts->SetText(platform::FormatNumber("{0:D}", numAttempts_));
+    if (settings_.txtDuration) {
+        // Whole seconds, rounded as the label's format rounds (half to even): the text changes with this.
+        const double lapsed = board ? board->TimeLapsed() : 0;
+        const double seconds = lapsed > 0 ? std::nearbyint(lapsed) : 0;
+        if (seconds != shown_.seconds) {
+            shown_.seconds = seconds;
+            settings_.txtDuration->SetText(lapsed > 0 ? platform::FormatNumber("{0:F0}", lapsed)
+                                                      : std::string("0"));
+        }
+    }
+    if (settings_.txtAttempts && numAttempts_ != shown_.attempts) {
+        shown_.attempts = numAttempts_;
+        settings_.txtAttempts->SetText(platform::FormatNumber("{0:D}", numAttempts_));
+    }
     // The free pairs cost a ray cast per tile: counted again only when the board changed.
     if (settings_.txtPairs && board && board->Revision() != pairsCountedAt_) {
         pairsCountedAt_ = board->Revision();

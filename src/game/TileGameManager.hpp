@@ -156,6 +156,13 @@ private:
     platform::Ref<MahjongPiece> hintsTwo_;
     std::int32_t numAttempts_ = 0;
     std::uint64_t pairsCountedAt_ = 0;  // the board's revision the pairs counter shows; 0: none yet
+    // What the other counters show: written again only when it changes (they are looked at every frame).
+    struct CountersShown {
+        int remaining = -1;
+        double seconds = -1;  // the clock as its label rounds it; -1: none yet
+        std::int32_t attempts = -1;
+    };
+    CountersShown shown_;
     bool completedShown_ = false;
     bool deadlockedShown_ = false;
 };

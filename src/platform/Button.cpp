@@ -3,8 +3,28 @@
 namespace verdel::platform {
 
 void Button::SetInteractable(bool interactable) {
+    if (interactable == settings_.interactable && (interactable || !pressed_)) return;
     settings_.interactable = interactable;
     if (!interactable) pressed_ = false;
+    NoteLookChanged();
+}
+
+void Button::SetColors(const ButtonColors& colors) {
+    if (colors == settings_.colors) return;
+    settings_.colors = colors;
+    NoteLookChanged();
+}
+
+void Button::SetPressed(bool pressed) {
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    NoteLookChanged();
+}
+
+void Button::SetHovered(bool hovered) {
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
+    NoteLookChanged();
 }
 
 bool Button::Click() {

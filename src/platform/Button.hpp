@@ -13,6 +13,7 @@ struct ButtonColors {
     Color normal{1, 1, 1, 1};
     Color pressed{0.78f, 0.78f, 0.78f, 1};
     Color disabled{0.78f, 0.78f, 0.78f, 0.5f};  // not interactable
+    friend bool operator==(const ButtonColors&, const ButtonColors&) = default;
 };
 
 class Button : public ComponentOf<Button> {
@@ -28,7 +29,7 @@ public:
     // A button that stops being interactable is no longer pressed.
     void SetInteractable(bool interactable);
     const ButtonColors& Colors() const { return settings_.colors; }
-    void SetColors(const ButtonColors& colors) { settings_.colors = colors; }
+    void SetColors(const ButtonColors& colors);
 
     EventHook& OnClick() { return onClick_; }
     // Invokes OnClick when the button is interactable, enabled and on an active object; returns whether it
@@ -37,10 +38,10 @@ public:
 
     // Held down by a touch (set by WidgetInput or a backend).
     bool IsPressed() const { return pressed_; }
-    void SetPressed(bool pressed) { pressed_ = pressed; }
+    void SetPressed(bool pressed);
     // The mouse pointer is over it (set by WidgetInput).
     bool IsHovered() const { return hovered_; }
-    void SetHovered(bool hovered) { hovered_ = hovered; }
+    void SetHovered(bool hovered);
     // The tint of the current look: not interactable, else pressed, else the normal colour, a little lighter
     // while the pointer is over it.
     Color CurrentColor() const;

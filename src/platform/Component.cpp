@@ -12,6 +12,10 @@ void Component::NoteSceneChanged() {
     if (owner_ && owner_->InScene()) ++GetEngine().sceneVersion_;
 }
 
+void Component::NoteLookChanged() {
+    if (owner_ && owner_->InScene()) GetEngine().NoteWidgetChanged(*owner_);
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && IsAlive() && owner_ && owner_->IsAlive() && owner_->ActiveInHierarchy();
 }

@@ -71,6 +71,9 @@ protected:
     // Tells the engine that what the scene is made of changed (Engine::SceneVersion), for a component of an
     // object in the scene.
     void NoteSceneChanged();
+    // Tells the engine that how its object looks as a widget changed (Engine::WidgetChanges), for a
+    // component of an object in the scene.
+    void NoteLookChanged();
     // Engine-side registration of services (colliders, cameras, audio sources) while in the scene.
     virtual void OnEnterScene() {}
     virtual void OnLeaveScene() {}

@@ -175,6 +175,18 @@ void Engine::FlushStarts() {
     flushing_ = false;
 }
 
+void Engine::NoteWidgetChanged(const SceneObject& object) {
+    // Long enough for a burst of changes in a frame; past it, a reader works out every look once.
+    constexpr std::size_t kLongest = 256;
+    WidgetChangeLog& log = widgetChanges_;
+    if (log.sceneVersion != sceneVersion_ || log.objects.size() >= kLongest) {
+        ++log.generation;
+        log.sceneVersion = sceneVersion_;
+        log.objects.clear();
+    }
+    log.objects.push_back(&object);
+}
+
 double Engine::SecondsUntilNextWork() const {
     if (!pendingStarts_.empty() || pendingLoad_ || !destroyAtEnd_.empty()) return 0;
     if (WorkDone() != workAtFrameStart_) return 0;

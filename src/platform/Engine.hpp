@@ -97,6 +97,19 @@ public:
         bool known = false;
     };
     KeptWidgetOrder& WidgetOrder() { return widgetOrder_; }
+    // The widgets whose look changed in place (a text, a colour, a picture, a button's state), in the order
+    // their components noted it, while the scene stays as it was: a painter works out those looks again
+    // instead of every widget's. The log starts afresh, and its generation moves, at the first note after
+    // the scene changed and once it is long; a reader that finds another generation, or another scene
+    // version, than it last read looks at every widget again. The objects are the scene's as it is while
+    // the scene version stays the log's (an object destroyed changes it).
+    struct WidgetChangeLog {
+        std::uint64_t generation = 0;
+        std::uint64_t sceneVersion = 0;
+        std::vector<const SceneObject*> objects;
+    };
+    const WidgetChangeLog& WidgetChanges() const { return widgetChanges_; }
+    void NoteWidgetChanged(const SceneObject& object);
     // The renderers in the scene, in the order they entered it (renderers keep this list themselves).
     std::vector<Renderer*>& Renderers() { return renderers_; }
     RoutineScheduler& Routines() { return routines_; }
@@ -233,6 +246,7 @@ private:
     bool registryHasHoles_ = false;
     std::uint64_t sceneVersion_ = 0;
     KeptWidgetOrder widgetOrder_;
+    WidgetChangeLog widgetChanges_;
 };
 
 }  // namespace verdel::platform

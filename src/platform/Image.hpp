@@ -20,9 +20,17 @@ public:
     explicit Image(Settings settings) : settings_(std::move(settings)) {}
 
     const TexturePtr& GetSprite() const { return settings_.sprite; }
-    void SetSprite(TexturePtr sprite) { settings_.sprite = std::move(sprite); }
+    void SetSprite(TexturePtr sprite) {
+        if (sprite == settings_.sprite) return;
+        settings_.sprite = std::move(sprite);
+        NoteLookChanged();
+    }
     Color GetColor() const { return settings_.color; }
-    void SetColor(Color color) { settings_.color = color; }
+    void SetColor(Color color) {
+        if (color == settings_.color) return;
+        settings_.color = color;
+        NoteLookChanged();
+    }
     bool TakesTouches() const { return settings_.takesTouches; }
     void SetTakesTouches(bool takes) {
         if (takes == settings_.takesTouches) return;

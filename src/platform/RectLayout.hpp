@@ -44,31 +44,16 @@ public:
     explicit RectLayout(Settings settings) : settings_(settings) {}
 
     Vec2 AnchorMin() const { return settings_.anchorMin; }
-    void SetAnchorMin(Vec2 anchor) {
-        settings_.anchorMin = anchor;
-        ++changes_;
-    }
+    void SetAnchorMin(Vec2 anchor) { Change(settings_.anchorMin, anchor); }
     Vec2 AnchorMax() const { return settings_.anchorMax; }
-    void SetAnchorMax(Vec2 anchor) {
-        settings_.anchorMax = anchor;
-        ++changes_;
-    }
+    void SetAnchorMax(Vec2 anchor) { Change(settings_.anchorMax, anchor); }
     Vec2 Pivot() const { return settings_.pivot; }
-    void SetPivot(Vec2 pivot) {
-        settings_.pivot = pivot;
-        ++changes_;
-    }
+    void SetPivot(Vec2 pivot) { Change(settings_.pivot, pivot); }
     Vec2 AnchoredPosition() const { return settings_.anchoredPosition; }
-    void SetAnchoredPosition(Vec2 position) {
-        settings_.anchoredPosition = position;
-        ++changes_;
-    }
+    void SetAnchoredPosition(Vec2 position) { Change(settings_.anchoredPosition, position); }
     Vec2 SizeDelta() const { return settings_.sizeDelta; }
     int SortOrder() const { return settings_.sortOrder; }
-    void SetSizeDelta(Vec2 sizeDelta) {
-        settings_.sizeDelta = sizeDelta;
-        ++changes_;
-    }
+    void SetSizeDelta(Vec2 sizeDelta) { Change(settings_.sizeDelta, sizeDelta); }
 
     // The rectangle in its own space: the size, with the corner given relative to the pivot
     // (x = -pivot.x * width, y = -pivot.y * height).
@@ -97,6 +82,13 @@ private:
     // The parent's screen rectangle, or the whole screen.
     PixelRect ParentRect() const;
     Vec2 SizeIn(const PixelRect& parent) const;
+
+    // A setting set to what it is changes nothing, and counts as no change.
+    static void Change(Vec2& setting, Vec2 value) {
+        if (setting == value) return;
+        setting = value;
+        ++changes_;
+    }
 
     Settings settings_;
     inline static std::uint64_t changes_ = 0;

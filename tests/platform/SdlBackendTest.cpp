@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "BoxAndPicture.hpp"
@@ -324,6 +326,71 @@ TEST_F(SdlBackendTest, ALabelWhoseTextChangesLooksAsInAWholeFrame) {
             EXPECT_TRUE(whole.pixels == alone.pixels)
                 << words << " over a bar of opacity " << alpha << " at " << y;
         }
+    }
+}
+
+TEST_F(SdlBackendTest, EveryChangeOfAWidgetsLookIsDrawnAsInAWholeFrame) {
+    if (!SdlFontRasterizer().Has(FontFace::Latin)) GTEST_SKIP() << "no Latin font installed";
+    // Only the looks that changed are worked out again: each change, on its own or among many, must show,
+    // and the partial frame must be the whole frame.
+    Image& image = *button->Owner().Get<Image>();
+    auto picture = std::make_shared<Texture>("icon", 16, 16, PackRgba(200, 180, 20));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"a text", [&] { text->SetText("Tiles 143"); }},
+        {"a text's colour",
+         [&] {
+             text->SetColor({1, 0.3f, 0.3f, 1});
+         }},
+        {"a font size", [&] { text->SetFontSize(30); }},
+        {"an alignment",
+         [&] {
+             text->SetAlignment({HorizontalAlign::Left, VerticalAlign::Top});
+         }},
+        {"bold", [&] { text->SetBold(true); }},
+        {"an image's colour",
+         [&] {
+             image.SetColor({0.5f, 0.5f, 1, 1});
+         }},
+        {"a picture", [&] { image.SetSprite(picture); }},
+        {"a picture's pixels, in place",
+         [&] {
+             std::fill(picture->pixels.begin(), picture->pixels.end(), PackRgba(20, 60, 220));
+             ++picture->revision;
+         }},
+        {"pressed", [&] { button->SetPressed(true); }},
+        {"let go, under the pointer", [&] { button->SetPressed(false), button->SetHovered(true); }},
+        {"not interactable", [&] { button->SetInteractable(false); }},
+        {"its colours",
+         [&] {
+             button->SetColors({.disabled = {0.9f, 0.2f, 0.2f, 1}});
+         }},
+        {"a place",
+         [&] {
+             text->Owner().Get<RectLayout>()->SetAnchoredPosition({0, 30});
+         }},
+        {"many texts in one frame",
+         [&] {
+             for (int i = 0; i < 300; ++i) text->SetText(std::to_string(i));
+         }},
+        {"a new widget, then a text",
+         [&] {
+             TopLabel(engine, "Neighbour", 1, 1, 120, "Moves 12", 20,
+                      {HorizontalAlign::Right, VerticalAlign::Top});
+             text->SetText("Tiles 100");
+         }},
+    };
+    backend->Capture(engine);
+    for (const auto& step : steps) {
+        const Texture before = backend->Capture(engine);
+        step.change();
+        const Texture alone = backend->Capture(engine);
+        EXPECT_FALSE(alone.pixels == before.pixels) << step.name << " shows";
+        Push(Window(SDL_WINDOWEVENT_EXPOSED));
+        backend->Poll(engine);
+        EXPECT_TRUE(backend->Capture(engine).pixels == alone.pixels) << step.name << " as in a whole frame";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -60,16 +61,18 @@ void SdlBackdropFill::Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color,
 
 SDL_Rect SdlBackdropFill::BlendedPart(const SDL_Rect& bounds, const std::vector<SDL_Rect>& under) {
     // Where something lies under the fill: the bounds of all of it there.
-    SDL_Rect covered{0, 0, 0, 0};
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
     for (const SDL_Rect& r : under) {
-        SDL_Rect part;
-        if (!SDL_IntersectRect(&bounds, &r, &part)) continue;
-        if (SDL_RectEmpty(&covered))
-            covered = part;
-        else
-            SDL_UnionRect(&covered, &part, &covered);
+        const SDL_Rect part = Overlap(bounds, r);
+        if (SDL_RectEmpty(&part)) continue;
+        left = any ? std::min(left, part.x) : part.x;
+        top = any ? std::min(top, part.y) : part.y;
+        right = any ? std::max(right, part.x + part.w) : part.x + part.w;
+        bottom = any ? std::max(bottom, part.y + part.h) : part.y + part.h;
+        any = true;
     }
-    return covered;
+    return {left, top, right - left, bottom - top};
 }
 
 void SdlBackdropFill::Fill(const SDL_Rect& rect, SDL_Color color, const SDL_Color* background,

@@ -3,6 +3,7 @@
 
 #include <SDL_rect.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -26,6 +27,20 @@ inline SDL_Rect ReachOf(const PixelRect& r) {
     const int top = static_cast<int>(std::floor(r.y)) - 1;
     return {left, top, static_cast<int>(std::ceil(r.x + r.width)) + 1 - left,
             static_cast<int>(std::ceil(r.y + r.height)) + 1 - top};
+}
+
+// Where two rectangles overlap, as SDL_IntersectRect finds it, without a call into SDL for each pair (a
+// fill is checked against every body of a board); empty where they do not.
+inline SDL_Rect Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    if (right <= left || bottom <= top) return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
+
+inline bool Overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    const SDL_Rect part = Overlap(a, b);
+    return !SDL_RectEmpty(&part);
 }
 
 // The four bands of `rect` around `hole` (which lies inside it): above and below it across the whole

@@ -86,6 +86,8 @@ SdlWidgetPainter::Look SdlWidgetPainter::LookOf(const RectLayout* layout, const 
         hash.Add(static_cast<int>(text->Alignment().vertical));
     }
     return {.layout = layout,
+            .object = &object,
+            .sprite = image && image->GetSprite() ? image->GetSprite().get() : nullptr,
             .hash = hash.Value(),
             .rect = rect,
             .inkOnly = text && !(image && image->Enabled())};
@@ -99,7 +101,16 @@ SDL_Rect SdlWidgetPainter::InkNow(const Look& look) {
 
 std::uint64_t SdlWidgetPainter::Revision(Engine& engine) {
     // The widgets' own list, not a walk of the whole scene, which holds far more tiles than widgets.
-    WorkOutLooks(RectLayout::InDrawOrder(engine));
+    const std::vector<RectLayout*>& widgets = RectLayout::InDrawOrder(engine);
+    if (!WorkOutChangedLooks(engine, widgets)) {
+        WorkOutLooks(widgets);
+        looksFrom_ = LooksFromNow(engine);
+        logRead_ = engine.WidgetChanges().objects.size();
+        looksSprites_.clear();
+        for (const Look& look : looks_)
+            if (look.sprite)
+                looksSprites_.emplace_back(look.object->Get<Image>()->GetSprite(), look.sprite->revision);
+    }
     StateHash hash;
     for (const Look& look : looks_) hash.Add(look.hash);
     return hash.Value();
@@ -119,21 +130,43 @@ void SdlWidgetPainter::WorkOutLooks(const std::vector<RectLayout*>& widgets) {
     }
 }
 
-bool SdlWidgetPainter::SameWidgets(const std::vector<Look>& a, const std::vector<Look>& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](const Look& x, const Look& y) { return x.layout == y.layout; });
+SdlWidgetPainter::LooksFrom SdlWidgetPainter::LooksFromNow(Engine& engine) {
+    return {.sceneVersion = engine.SceneVersion(),
+            .rectChanges = RectLayout::Changes(),
+            .logGeneration = engine.WidgetChanges().generation,
+            .screenWidth = engine.GetScreen().Width(),
+            .screenHeight = engine.GetScreen().Height(),
+            .known = true};
+}
+
+bool SdlWidgetPainter::WorkOutChangedLooks(Engine& engine, const std::vector<RectLayout*>& widgets) {
+    const Engine::WidgetChangeLog& log = engine.WidgetChanges();
+    if (looksFrom_ != LooksFromNow(engine) || log.objects.size() < logRead_ || !SameWidgets(looks_, widgets))
+        return false;
+    for (std::size_t i = logRead_; i < log.objects.size(); ++i) {
+        // The log's objects are the scene's (the scene version is the looks' own): compared, not followed.
+        const SceneObject* object = log.objects[i];
+        const auto look = std::find_if(looks_.begin(), looks_.end(),
+                                       [object](const Look& look) { return look.object == object; });
+        if (look == looks_.end()) continue;  // not a widget drawn now
+        const Look changed = LookOf(look->layout, look->rect);
+        if (changed.sprite != look->sprite) return false;  // another picture, to hold and to watch
+        *look = changed;
+    }
+    for (const auto& [sprite, revision] : looksSprites_)
+        if (sprite->revision != revision) return false;
+    logRead_ = log.objects.size();
+    return true;
 }
 
 const std::vector<SdlWidgetPainter::Look>& SdlWidgetPainter::LooksOf(
     const std::vector<RectLayout*>& widgets) {
     // The scene's preparation between Revision and the drawing may have changed a widget's look (its
     // visibility notices): that change is drawn in the frame after, which comes at once after any drawn one.
-    const bool same =
-        looks_.size() == widgets.size() &&
-        std::equal(widgets.begin(), widgets.end(), looks_.begin(),
-                   [](const RectLayout* widget, const Look& look) { return widget == look.layout; });
-    if (!same) WorkOutLooks(widgets);
+    if (!SameWidgets(looks_, widgets)) {
+        WorkOutLooks(widgets);
+        looksFrom_.known = false;  // not what Revision saw
+    }
     return looks_;
 }
 
@@ -221,7 +254,7 @@ bool SdlWidgetPainter::Covers(const std::vector<RectLayout*>& widgets, const SDL
             SDL_Rect inside;
             if (alpha > 0 && SDL_IntersectRect(&fill, &area, &inside) && SDL_RectEquals(&inside, &area)) {
                 const SDL_Rect blended = SdlBackdropFill::BlendedPart(fill, under_);
-                if (alpha == 255 || !SDL_HasIntersection(&blended, &area)) return true;
+                if (alpha == 255 || !Overlaps(blended, area)) return true;
             }
         }
         if (DrawsAnything(image, text)) under_.push_back(ReachOf(look.rect));
@@ -256,9 +289,7 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
         }
         const auto draw = [&](const SDL_Rect* area) {
             if (image && image->Enabled()) DrawImage(*image, rect);
-            if (!text || !text->Enabled() ||
-                (area && drawn.inkKnown && !SDL_HasIntersection(&drawn.ink, area)))
-                return;
+            if (!text || !text->Enabled() || (area && drawn.inkKnown && !Overlaps(drawn.ink, *area))) return;
             DrawText(*text, rect, area);
             drawn.ink = ink_;
             drawn.inkKnown = true;
@@ -269,7 +300,7 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
             draw(nullptr);
         } else {
             for (const SDL_Rect& area : *areas) {
-                if (!SDL_HasIntersection(&reach, &area)) continue;
+                if (!Overlaps(reach, area)) continue;
                 SDL_RenderSetClipRect(renderer_, &area);
                 draw(&area);
             }
@@ -424,7 +455,7 @@ bool SdlWidgetPainter::LayOut(const Text& text, const PixelRect& rect) {
 void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect, const SDL_Rect* area) {
     if (!LayOut(text, rect)) return;
     for (const auto& [cached, target] : placed_) {
-        if (area && !SDL_HasIntersection(&target, area)) continue;
+        if (area && !Overlaps(target, *area)) continue;
         // Straight into the window's pixels where the renderer draws into them; else a texture copy.
         if (backdrop_ && SdlInkBlend::Blend(renderer_, backdrop_->pixels, cached->ink.data(), cached->width,
                                             cached->height, {target.x, target.y}, tint_))

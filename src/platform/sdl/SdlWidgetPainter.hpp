@@ -6,12 +6,14 @@
 #include <SDL_pixels.h>
 #include <SDL_rect.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/FontRasterizer.hpp"
@@ -27,6 +29,7 @@ namespace verdel::platform {
 
 class Engine;
 class Image;
+class SceneObject;
 class Text;
 
 class SdlWidgetPainter {
@@ -96,6 +99,8 @@ private:
     // none).
     struct Look {
         const RectLayout* layout = nullptr;
+        const SceneObject* object = nullptr;  // the layout's
+        const Texture* sprite = nullptr;      // its image's picture, if it has one
         std::uint64_t hash = 0;
         PixelRect rect;
         bool inkOnly = false;
@@ -108,10 +113,21 @@ private:
     // The looks of these widgets, each placed within its parent's look already worked out (the widgets
     // come parents first): each rectangle worked out once, not again for every child.
     void WorkOutLooks(const std::vector<RectLayout*>& widgets);
+    // Works out again the looks of the widgets the engine's log names since the looks were last worked out,
+    // when nothing else they depend on moved since (the scene, any widget's rectangle, the screen's size, a
+    // picture edited in place); false, having changed nothing it need not, where it cannot tell.
+    bool WorkOutChangedLooks(Engine& engine, const std::vector<RectLayout*>& widgets);
     // Where a widget that draws nothing but its text's ink puts it now (empty: nowhere).
     SDL_Rect InkNow(const Look& look);
-    // Whether both are looks of the same widgets, in the same order.
-    static bool SameWidgets(const std::vector<Look>& a, const std::vector<Look>& b);
+    // Whether both are lists (of looks or of layouts) of the same widgets, in the same order.
+    template <class A, class B>
+    static bool SameWidgets(const std::vector<A>& a, const std::vector<B>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const A& x, const B& y) {
+                   return LayoutOf(x) == LayoutOf(y);
+               });
+    }
+    static const RectLayout* LayoutOf(const Look& look) { return look.layout; }
+    static const RectLayout* LayoutOf(const RectLayout* layout) { return layout; }
     // The looks of these widgets: those Revision worked out when it saw the same widgets, else new ones.
     const std::vector<Look>& LooksOf(const std::vector<RectLayout*>& widgets);
     // Each draws only into `area` (null: anywhere).
@@ -132,7 +148,21 @@ private:
     void EvictSprites(std::uint64_t passes);
 
     SDL_Renderer* renderer_;
-    std::vector<Look> looks_;   // as Revision (or LooksOf) last worked them out
+    std::vector<Look> looks_;  // as Revision (or LooksOf) last worked them out
+    // What Revision's looks were worked out from, besides each widget's own components: the scene version,
+    // the rectangles' changes, the screen's size and the generation of the engine's log of widget changes;
+    // how much of that log was read since; the looks' pictures (held, so that their addresses stay theirs)
+    // at their revisions then.
+    struct LooksFrom {
+        std::uint64_t sceneVersion = 0, rectChanges = 0, logGeneration = 0;
+        int screenWidth = 0, screenHeight = 0;
+        bool known = false;
+        friend bool operator==(const LooksFrom&, const LooksFrom&) = default;
+    };
+    static LooksFrom LooksFromNow(Engine& engine);
+    LooksFrom looksFrom_;
+    std::size_t logRead_ = 0;
+    std::vector<std::pair<TexturePtr, std::uint64_t>> looksSprites_;
     std::vector<Look> drawn_;   // as last drawn
     std::vector<Look> before_;  // during Draw: as drawn the time before
     struct Placed {

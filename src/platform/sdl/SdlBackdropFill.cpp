@@ -50,9 +50,27 @@ bool SdlBackdropFill::BlendStraight(const std::vector<SDL_Rect>& pieces, SDL_Col
     return true;
 }
 
+bool SdlBackdropFill::FillStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color) {
+    if (!pixels_) return false;
+    const Uint32 format = pixels_->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    const std::optional<SdlStraightTarget> target = SdlStraightTarget::Of(renderer_, pixels_);
+    if (!target) return false;
+    // The word SDL maps the colour to in each layout (the unused byte of the first left zero).
+    const std::uint32_t alpha = format == SDL_PIXELFORMAT_ARGB8888 ? std::uint32_t{color.a} << 24 : 0u;
+    const std::uint32_t word = alpha | std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b;
+    for (const SDL_Rect& piece : pieces) {
+        SDL_Rect part;
+        if (!target->Part(piece, part)) continue;
+        for (int y = part.y; y < part.y + part.h; ++y) std::fill_n(target->Row(part.x, y), part.w, word);
+    }
+    return true;
+}
+
 void SdlBackdropFill::Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color, SDL_BlendMode mode) {
     if (pieces.empty()) return;
     if (mode == SDL_BLENDMODE_BLEND && BlendStraight(pieces, color)) return;
+    if (mode == SDL_BLENDMODE_NONE && FillStraight(pieces, color)) return;
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(pieces.size()));

@@ -19,9 +19,9 @@ class SdlBackdropFill {
 public:
     explicit SdlBackdropFill(SDL_Renderer* renderer) : renderer_(renderer) {}
     void UseRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
-    // The pixels the renderer draws into (when it draws into no texture), for blending straight into them:
-    // bit for bit what SDL's per-pixel blend gives, in a loop the compiler makes several times faster. Null:
-    // every fill goes through the renderer.
+    // The pixels the renderer draws into (when it draws into no texture), for filling and blending straight
+    // into them: bit for bit what SDL's fill and per-pixel blend give, in a loop the compiler makes several
+    // times faster. Null: every fill goes through the renderer.
     void BlendInto(SDL_Surface* pixels) { pixels_ = pixels; }
 
     // Fills the rectangles (which must not overlap) in `color`. With a `background`, whatever is not inside
@@ -37,8 +37,11 @@ public:
 
 private:
     void Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color, SDL_BlendMode mode);
-    // Blends the pieces straight into the pixels; false where it cannot (then the renderer does).
+    // Blends the pieces straight into the pixels, or fills them opaque there (past SDL's queue of drawing
+    // commands, whose code an idle frame would otherwise run for one fill); false where it cannot (then the
+    // renderer does).
     bool BlendStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color);
+    bool FillStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color);
 
     SDL_Renderer* renderer_;
     SDL_Surface* pixels_ = nullptr;

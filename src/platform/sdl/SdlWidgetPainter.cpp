@@ -59,11 +59,6 @@ bool HasCjk(const std::string& text) {
     return false;
 }
 
-// Whether a widget with these draws anything: what it draws lies under the widgets after it.
-bool DrawsAnything(const Image* image, const Text* text) {
-    return (image && image->Enabled()) || (text && text->Enabled());
-}
-
 }  // namespace
 
 SdlWidgetPainter::~SdlWidgetPainter() { DropTextures(); }
@@ -77,7 +72,8 @@ SdlWidgetPainter::Look SdlWidgetPainter::LookOf(const RectLayout* layout, const 
         hash.Add(image).Add(image->Enabled()).Add(image->GetColor());
         if (const TexturePtr& sprite = image->GetSprite()) hash.Add(sprite.get()).Add(sprite->revision);
     }
-    if (const Button* button = object.Get<Button>())
+    const Button* button = object.Get<Button>();
+    if (button)
         hash.Add(button).Add(button->Enabled()).Add(button->IsInteractable()).Add(button->CurrentColor());
     const Text* text = object.Get<Text>();
     if (text) {
@@ -85,16 +81,22 @@ SdlWidgetPainter::Look SdlWidgetPainter::LookOf(const RectLayout* layout, const 
         hash.Add(text->FontSize()).Add(text->Bold()).Add(static_cast<int>(text->Alignment().horizontal));
         hash.Add(static_cast<int>(text->Alignment().vertical));
     }
+    const bool drawsImage = image && image->Enabled();
     return {.layout = layout,
             .object = &object,
+            .image = image,
+            .text = text,
             .sprite = image && image->GetSprite() ? image->GetSprite().get() : nullptr,
+            .drawsAnything = drawsImage || (text && text->Enabled()),
+            .plainFill = drawsImage && !image->GetSprite() && !button,
+            .fillAlpha = image ? ColorByte(image->GetColor().a) : std::uint8_t{0},
             .hash = hash.Value(),
             .rect = rect,
-            .inkOnly = text && !(image && image->Enabled())};
+            .inkOnly = text && !drawsImage};
 }
 
 SDL_Rect SdlWidgetPainter::InkNow(const Look& look) {
-    const Text* text = look.layout->Owner().Get<Text>();
+    const Text* text = look.text;
     if (!text || !text->Enabled() || !LayOut(*text, look.rect)) return {0, 0, 0, 0};
     return ink_;
 }
@@ -241,23 +243,19 @@ bool SdlWidgetPainter::Covers(const std::vector<RectLayout*>& widgets, const SDL
     under_.clear();
     if (backdrop.drawn) under_ = *backdrop.drawn;
     for (const Look& look : looks) {
-        const SceneObject& object = look.layout->Owner();
-        const Image* image = object.Get<Image>();
-        const Text* text = object.Get<Text>();
-        const bool drawsImage = image && image->Enabled();
-        // A plain rectangle (no picture, no button's rounded corners) that holds the whole area, filled
-        // opaque there: opaque itself, or see-through where the bounds of what lies under it leave the area
-        // out (SdlBackdropFill draws it opaque there, in the colour its blend gives over the background).
-        if (drawsImage && !image->GetSprite() && !object.Get<Button>()) {
+        // A plain rectangle that holds the whole area, filled opaque there: opaque itself, or see-through
+        // where the bounds of what lies under it leave the area out (SdlBackdropFill draws it opaque there,
+        // in the colour its blend gives over the background).
+        if (look.plainFill) {
             const SDL_Rect fill = PixelsOf(look.rect);
-            const std::uint8_t alpha = ColorByte(image->GetColor().a);
+            const std::uint8_t alpha = look.fillAlpha;
             SDL_Rect inside;
             if (alpha > 0 && SDL_IntersectRect(&fill, &area, &inside) && SDL_RectEquals(&inside, &area)) {
                 const SDL_Rect blended = SdlBackdropFill::BlendedPart(fill, under_);
                 if (alpha == 255 || !Overlaps(blended, area)) return true;
             }
         }
-        if (DrawsAnything(image, text)) under_.push_back(ReachOf(look.rect));
+        if (look.drawsAnything) under_.push_back(ReachOf(look.rect));
     }
     return false;
 }
@@ -277,9 +275,8 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
     for (std::size_t i = 0; i < looks.size(); ++i) {
         const Look& look = looks[i];
         const PixelRect& rect = look.rect;
-        const SceneObject& object = look.layout->Owner();
-        const Image* image = object.Get<Image>();
-        const Text* text = object.Get<Text>();
+        const Image* image = look.image;
+        const Text* text = look.text;
         // A text that looks as it did when last drawn puts its ink where it did then: not laid out again for
         // a part it does not reach (a neighbour's label, next to a ticking clock).
         Look& drawn = drawn_[i];
@@ -306,7 +303,7 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
             }
         }
         // Whatever it drew lies under the widgets after it (where it drew nothing, it does no harm).
-        if (DrawsAnything(image, text)) under_.push_back(reach);
+        if (look.drawsAnything) under_.push_back(reach);
     }
     if (areas) SDL_RenderSetClipRect(renderer_, nullptr);
     backdrop_ = nullptr;

@@ -100,7 +100,14 @@ private:
     struct Look {
         const RectLayout* layout = nullptr;
         const SceneObject* object = nullptr;  // the layout's
-        const Texture* sprite = nullptr;      // its image's picture, if it has one
+        const Image* image = nullptr;         // its components of each kind, if it has them
+        const Text* text = nullptr;
+        const Texture* sprite = nullptr;  // its image's picture, if it has one
+        // It draws an enabled image or text (what it draws lies under the widgets after it); its image is a
+        // plain rectangle (enabled, no picture, no button's rounded corners) of this opacity.
+        bool drawsAnything = false;
+        bool plainFill = false;
+        std::uint8_t fillAlpha = 0;
         std::uint64_t hash = 0;
         PixelRect rect;
         bool inkOnly = false;

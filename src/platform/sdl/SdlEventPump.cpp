@@ -80,9 +80,13 @@ void SdlEventPump::Pump(const ChangeHandler& onChange) {
     }
     SDL_Event event;
     const bool pumps = PumpsConnection();
+    const bool slept = sleptItsTime_;
     sleptItsTime_ = false;
     if (!pumps) {
-        // Nothing can have come on the connection: only what other threads pushed into SDL's queue.
+        // Nothing can have come on the connection: only what other threads pushed into SDL's queue. After
+        // a sleep that ran its time, nothing did that rings the wake-up (SDL's own threads' events, which
+        // the game does not handle, wait for the next frame that looks).
+        if (slept) return;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
             Handle(event, onChange);
         return;

@@ -196,6 +196,7 @@ void Include(PixelRect& area, float x, float y, float width, float height) {
 }  // namespace
 
 PixelRect SdlWidgetPainter::ChangedArea(const std::vector<RectLayout*>& widgets) {
+    laidOut_ = nullptr;  // a text may have changed since the last frame's layout
     const std::vector<Look>& looks = LooksOf(widgets);
     PixelRect area;
     const auto include = [&area](const PixelRect& rect) {
@@ -307,6 +308,7 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
     }
     if (areas) SDL_RenderSetClipRect(renderer_, nullptr);
     backdrop_ = nullptr;
+    laidOut_ = nullptr;  // the lines placed may go with the eviction below
     if (!areas || pass_ >= textsEvictedAt_ + kPartialEvictionEvery) {
         EvictTexts(areas ? kPartialKeepPasses : 0);
         textsEvictedAt_ = pass_;
@@ -371,6 +373,7 @@ void SdlWidgetPainter::FillRects(const std::vector<SDL_Rect>& rects, SDL_Color c
 }
 
 bool SdlWidgetPainter::LayOut(const Text& text, const PixelRect& rect) {
+    laidOut_ = nullptr;
     placed_.clear();
     ink_ = {0, 0, 0, 0};
     const std::string& content = text.GetText();
@@ -446,11 +449,18 @@ bool SdlWidgetPainter::LayOut(const Text& text, const PixelRect& rect) {
             SDL_UnionRect(&ink_, &target, &ink_);
         placed_.push_back({cached, target});
     }
+    laidOut_ = &text;
+    laidOutIn_ = rect;
     return !placed_.empty();
 }
 
 void SdlWidgetPainter::DrawText(const Text& text, const PixelRect& rect, const SDL_Rect* area) {
-    if (!LayOut(text, rect)) return;
+    // Laid out already in this frame (where the changed area was found, or for another part drawn).
+    if (laidOut_ == &text && laidOutIn_ == rect) {
+        for (const Placed& line : placed_) line.line->lastUsed = pass_;
+    } else if (!LayOut(text, rect)) {
+        return;
+    }
     for (const auto& [cached, target] : placed_) {
         if (area && !Overlaps(target, *area)) continue;
         // Straight into the window's pixels where the renderer draws into them; else a texture copy.

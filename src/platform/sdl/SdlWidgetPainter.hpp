@@ -177,6 +177,10 @@ private:
         SDL_Rect target;
     };
     std::vector<Placed> placed_;  // as LayOut last placed the lines of a text
+    // That text and its rectangle, while what was placed holds (from where a frame's changed area is found
+    // to the end of its drawing); null: none.
+    const Text* laidOut_ = nullptr;
+    PixelRect laidOutIn_;
     SDL_Rect ink_{0, 0, 0, 0};    // their bounds
     SDL_Color tint_{0, 0, 0, 0};  // their colour
     std::shared_ptr<FontRasterizer> fonts_;

@@ -52,8 +52,10 @@ public:
     void SetFonts(std::shared_ptr<FontRasterizer> fonts) { fonts_ = std::move(fonts); }
 
     // Works out how each widget looks now (its rectangle, colours, sprite, text, button look), in the order
-    // RectLayout::InDrawOrder gives them; the revision changes whenever any of the looks does. ChangedArea
-    // and Draw, given the same widgets, take these looks instead of working them out again.
+    // RectLayout::InDrawOrder gives them; the revision changes whenever any of the looks does. Only the
+    // looks of the widgets named in the engine's log of widget changes since are worked out again, while
+    // nothing else they depend on moved. ChangedArea and Draw, given the same widgets, take these looks
+    // instead of working them out again.
     std::uint64_t Revision(Engine& engine);
     // The screen area of the widgets (as RectLayout::InDrawOrder gives them) that changed since the last Draw
     // (their old and their new rectangles; of a label alone, where its text put ink and puts it now); empty

@@ -361,7 +361,11 @@ TEST_F(SdlBackendTest, EveryChangeOfAWidgetsLookIsDrawnAsInAWholeFrame) {
              ++picture->revision;
          }},
         {"pressed", [&] { button->SetPressed(true); }},
-        {"let go, under the pointer", [&] { button->SetPressed(false), button->SetHovered(true); }},
+        {"let go, under the pointer",
+         [&] {
+             button->SetPressed(false);
+             button->SetHovered(true);
+         }},
         {"not interactable", [&] { button->SetInteractable(false); }},
         {"its colours",
          [&] {

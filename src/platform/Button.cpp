@@ -3,29 +3,15 @@
 namespace verdel::platform {
 
 void Button::SetInteractable(bool interactable) {
-    if (interactable == settings_.interactable && (interactable || !pressed_)) return;
-    settings_.interactable = interactable;
-    if (!interactable) pressed_ = false;
-    NoteLookChanged();
+    ChangeLook(settings_.interactable, interactable);
+    if (!interactable) ChangeLook(pressed_, false);
 }
 
-void Button::SetColors(const ButtonColors& colors) {
-    if (colors == settings_.colors) return;
-    settings_.colors = colors;
-    NoteLookChanged();
-}
+void Button::SetColors(const ButtonColors& colors) { ChangeLook(settings_.colors, colors); }
 
-void Button::SetPressed(bool pressed) {
-    if (pressed == pressed_) return;
-    pressed_ = pressed;
-    NoteLookChanged();
-}
+void Button::SetPressed(bool pressed) { ChangeLook(pressed_, pressed); }
 
-void Button::SetHovered(bool hovered) {
-    if (hovered == hovered_) return;
-    hovered_ = hovered;
-    NoteLookChanged();
-}
+void Button::SetHovered(bool hovered) { ChangeLook(hovered_, hovered); }
 
 bool Button::Click() {
     if (!settings_.interactable || !IsActiveAndEnabled()) return false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Object.hpp"
 #include "Ref.hpp"
@@ -74,6 +75,14 @@ protected:
     // Tells the engine that how its object looks as a widget changed (Engine::WidgetChanges), for a
     // component of an object in the scene.
     void NoteLookChanged();
+    // Sets a setting the widget's look depends on, telling the engine when that changes it (components set
+    // their labels and colours every frame: setting what is there notes nothing).
+    template <class T>
+    void ChangeLook(T& setting, T value) {
+        if (setting == value) return;
+        setting = std::move(value);
+        NoteLookChanged();
+    }
     // Engine-side registration of services (colliders, cameras, audio sources) while in the scene.
     virtual void OnEnterScene() {}
     virtual void OnLeaveScene() {}

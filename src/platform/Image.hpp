@@ -20,17 +20,9 @@ public:
     explicit Image(Settings settings) : settings_(std::move(settings)) {}
 
     const TexturePtr& GetSprite() const { return settings_.sprite; }
-    void SetSprite(TexturePtr sprite) {
-        if (sprite == settings_.sprite) return;
-        settings_.sprite = std::move(sprite);
-        NoteLookChanged();
-    }
+    void SetSprite(TexturePtr sprite) { ChangeLook(settings_.sprite, std::move(sprite)); }
     Color GetColor() const { return settings_.color; }
-    void SetColor(Color color) {
-        if (color == settings_.color) return;
-        settings_.color = color;
-        NoteLookChanged();
-    }
+    void SetColor(Color color) { ChangeLook(settings_.color, color); }
     bool TakesTouches() const { return settings_.takesTouches; }
     void SetTakesTouches(bool takes) {
         if (takes == settings_.takesTouches) return;

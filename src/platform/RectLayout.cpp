@@ -67,11 +67,12 @@ PixelRect RectLayout::ScreenRectIn(const PixelRect& parent) const {
 
 void RectLayout::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const PixelRect parent = ParentRect();
-    ++changes_;
+    Vec2 sizeDelta = settings_.sizeDelta;
     if (axis == Axis::Horizontal)
-        settings_.sizeDelta.x = size - parent.width * (settings_.anchorMax.x - settings_.anchorMin.x);
+        sizeDelta.x = size - parent.width * (settings_.anchorMax.x - settings_.anchorMin.x);
     else
-        settings_.sizeDelta.y = size - parent.height * (settings_.anchorMax.y - settings_.anchorMin.y);
+        sizeDelta.y = size - parent.height * (settings_.anchorMax.y - settings_.anchorMin.y);
+    Change(settings_.sizeDelta, sizeDelta);
 }
 
 void RectLayout::OnEnterScene() { GetEngine().Layouts().push_back(this); }

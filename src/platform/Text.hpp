@@ -30,26 +30,18 @@ public:
     Text() = default;
     explicit Text(Settings settings) : settings_(std::move(settings)) {}
 
-    // Each setter tells the engine when it changes the look (components set their labels every frame).
     const std::string& GetText() const { return settings_.text; }
-    void SetText(std::string text) { Change(settings_.text, std::move(text)); }
+    void SetText(std::string text) { ChangeLook(settings_.text, std::move(text)); }
     Color GetColor() const { return settings_.color; }
-    void SetColor(Color color) { Change(settings_.color, color); }
+    void SetColor(Color color) { ChangeLook(settings_.color, color); }
     int FontSize() const { return settings_.fontSize; }
-    void SetFontSize(int pixels) { Change(settings_.fontSize, pixels); }
+    void SetFontSize(int pixels) { ChangeLook(settings_.fontSize, pixels); }
     TextAlignment Alignment() const { return settings_.alignment; }
-    void SetAlignment(TextAlignment alignment) { Change(settings_.alignment, alignment); }
+    void SetAlignment(TextAlignment alignment) { ChangeLook(settings_.alignment, alignment); }
     bool Bold() const { return settings_.bold; }
-    void SetBold(bool bold) { Change(settings_.bold, bold); }
+    void SetBold(bool bold) { ChangeLook(settings_.bold, bold); }
 
 private:
-    template <class T>
-    void Change(T& field, T value) {
-        if (field == value) return;
-        field = std::move(value);
-        NoteLookChanged();
-    }
-
     Settings settings_;
 };
 

@@ -33,44 +33,35 @@ void BlendRow(std::uint32_t* row, int count, std::uint32_t r, std::uint32_t g, s
 
 }  // namespace
 
-bool SdlBackdropFill::BlendStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color) {
-    if (!pixels_) return false;
+bool SdlBackdropFill::DrawStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color, SDL_BlendMode mode) {
+    if (!pixels_ || (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE)) return false;
     const Uint32 format = pixels_->format->format;
     if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
     const std::optional<SdlStraightTarget> target = SdlStraightTarget::Of(renderer_, pixels_);
     if (!target) return false;
+    const bool alphaChannel = format == SDL_PIXELFORMAT_ARGB8888;
+    // Opaque: the word SDL maps the colour to in each layout (the unused byte of the first left zero).
+    const std::uint32_t word = (alphaChannel ? std::uint32_t{color.a} << 24 : 0u) |
+                               std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b;
     const std::uint32_t a = color.a;
     for (const SDL_Rect& piece : pieces) {
         SDL_Rect part;
         if (!target->Part(piece, part)) continue;
-        for (int y = part.y; y < part.y + part.h; ++y)
-            BlendRow(target->Row(part.x, y), part.w, Times(color.r, a), Times(color.g, a), Times(color.b, a),
-                     a, format == SDL_PIXELFORMAT_ARGB8888);
-    }
-    return true;
-}
-
-bool SdlBackdropFill::FillStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color) {
-    if (!pixels_) return false;
-    const Uint32 format = pixels_->format->format;
-    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
-    const std::optional<SdlStraightTarget> target = SdlStraightTarget::Of(renderer_, pixels_);
-    if (!target) return false;
-    // The word SDL maps the colour to in each layout (the unused byte of the first left zero).
-    const std::uint32_t alpha = format == SDL_PIXELFORMAT_ARGB8888 ? std::uint32_t{color.a} << 24 : 0u;
-    const std::uint32_t word = alpha | std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b;
-    for (const SDL_Rect& piece : pieces) {
-        SDL_Rect part;
-        if (!target->Part(piece, part)) continue;
-        for (int y = part.y; y < part.y + part.h; ++y) std::fill_n(target->Row(part.x, y), part.w, word);
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            std::uint32_t* row = target->Row(part.x, y);
+            if (mode == SDL_BLENDMODE_NONE)
+                std::fill_n(row, part.w, word);
+            else
+                BlendRow(row, part.w, Times(color.r, a), Times(color.g, a), Times(color.b, a), a,
+                         alphaChannel);
+        }
     }
     return true;
 }
 
 void SdlBackdropFill::Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color, SDL_BlendMode mode) {
     if (pieces.empty()) return;
-    if (mode == SDL_BLENDMODE_BLEND && BlendStraight(pieces, color)) return;
-    if (mode == SDL_BLENDMODE_NONE && FillStraight(pieces, color)) return;
+    if (DrawStraight(pieces, color, mode)) return;
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(pieces.size()));

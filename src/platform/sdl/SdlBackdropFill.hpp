@@ -37,11 +37,10 @@ public:
 
 private:
     void Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color, SDL_BlendMode mode);
-    // Blends the pieces straight into the pixels, or fills them opaque there (past SDL's queue of drawing
+    // Fills the pieces opaque, or blends them, straight into the pixels (past SDL's queue of drawing
     // commands, whose code an idle frame would otherwise run for one fill); false where it cannot (then the
     // renderer does).
-    bool BlendStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color);
-    bool FillStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color);
+    bool DrawStraight(const std::vector<SDL_Rect>& pieces, SDL_Color color, SDL_BlendMode mode);
 
     SDL_Renderer* renderer_;
     SDL_Surface* pixels_ = nullptr;

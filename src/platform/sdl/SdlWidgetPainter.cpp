@@ -110,8 +110,7 @@ std::uint64_t SdlWidgetPainter::Revision(Engine& engine) {
         logRead_ = engine.WidgetChanges().objects.size();
         looksSprites_.clear();
         for (const Look& look : looks_)
-            if (look.sprite)
-                looksSprites_.emplace_back(look.object->Get<Image>()->GetSprite(), look.sprite->revision);
+            if (look.sprite) looksSprites_.emplace_back(look.image->GetSprite(), look.sprite->revision);
     }
     StateHash hash;
     for (const Look& look : looks_) hash.Add(look.hash);
@@ -137,8 +136,7 @@ SdlWidgetPainter::LooksFrom SdlWidgetPainter::LooksFromNow(Engine& engine) {
             .rectChanges = RectLayout::Changes(),
             .logGeneration = engine.WidgetChanges().generation,
             .screenWidth = engine.GetScreen().Width(),
-            .screenHeight = engine.GetScreen().Height(),
-            .known = true};
+            .screenHeight = engine.GetScreen().Height()};
 }
 
 bool SdlWidgetPainter::WorkOutChangedLooks(Engine& engine, const std::vector<RectLayout*>& widgets) {
@@ -167,7 +165,7 @@ const std::vector<SdlWidgetPainter::Look>& SdlWidgetPainter::LooksOf(
     // visibility notices): that change is drawn in the frame after, which comes at once after any drawn one.
     if (!SameWidgets(looks_, widgets)) {
         WorkOutLooks(widgets);
-        looksFrom_.known = false;  // not what Revision saw
+        looksFrom_.reset();  // not what Revision saw
     }
     return looks_;
 }

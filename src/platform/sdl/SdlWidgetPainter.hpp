@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -165,11 +166,10 @@ private:
     struct LooksFrom {
         std::uint64_t sceneVersion = 0, rectChanges = 0, logGeneration = 0;
         int screenWidth = 0, screenHeight = 0;
-        bool known = false;
         friend bool operator==(const LooksFrom&, const LooksFrom&) = default;
     };
     static LooksFrom LooksFromNow(Engine& engine);
-    LooksFrom looksFrom_;
+    std::optional<LooksFrom> looksFrom_;  // none: not worked out by Revision
     std::size_t logRead_ = 0;
     std::vector<std::pair<TexturePtr, std::uint64_t>> looksSprites_;
     std::vector<Look> drawn_;   // as last drawn

@@ -18,7 +18,9 @@ bool InputQueue::Script(int fingerId, TouchPhase phase, Vec2 point) {
 }
 
 void InputQueue::ScriptKey(platform::Key key, bool held) {
-    if (key < Key::Count) keys_[static_cast<int>(key)].push_back(held);
+    if (key >= Key::Count) return;
+    keys_[static_cast<int>(key)].push_back(held);
+    ++keyChanges_;
 }
 
 void InputQueue::Down(int fingerId, Vec2 point) {
@@ -58,6 +60,7 @@ void InputQueue::Key(platform::Key key, bool held) {
     auto& queue = keys_[static_cast<int>(key)];
     if (!queue.empty() && queue.back() == held) return;  // auto-repeat, or the same change twice
     queue.push_back(held);
+    ++keyChanges_;
 }
 
 void InputQueue::Hover(Vec2 point) {
@@ -86,19 +89,15 @@ void InputQueue::Fill(Input& input) {
     }
     input.SetTouches(std::move(touches));
     input.SetPointer(pointer_);
-    for (int key = 0; key < static_cast<int>(Key::Count); ++key) {
+    for (int key = 0; keyChanges_ > 0 && key < static_cast<int>(Key::Count); ++key) {
         auto& queue = keys_[key];
         if (queue.empty()) continue;
         input.SetKeyHeld(static_cast<platform::Key>(key), queue.front());
         queue.pop_front();
+        --keyChanges_;
     }
 }
 
-bool InputQueue::Busy() const {
-    if (!fingers_.empty()) return true;
-    for (const auto& queue : keys_)
-        if (!queue.empty()) return true;
-    return false;
-}
+bool InputQueue::Busy() const { return !fingers_.empty() || keyChanges_ > 0; }
 
 }  // namespace verdel::platform

@@ -54,6 +54,7 @@ private:
     };
     std::map<int, Finger> fingers_;
     std::array<std::deque<bool>, static_cast<int>(Key::Count)> keys_;
+    int keyChanges_ = 0;  // waiting in keys_, all keys together: an idle frame looks at no key's queue
     std::optional<Vec2> pointer_;
 };
 

@@ -117,9 +117,9 @@ const PictureScaler::Halvings* PictureScaler::HalvingsOf(const TexturePtr& pictu
         picture->pixels.size() != static_cast<std::size_t>(picture->width) * picture->height)
         return nullptr;
     Halvings& halvings = halvings_[picture.get()];
-    if (halvings.keep != picture || halvings.revision != picture->revision) {
+    if (halvings.keep != picture || halvings.revision != picture->Revision()) {
         halvings.keep = picture;
-        halvings.revision = picture->revision;
+        halvings.revision = picture->Revision();
         halvings.levels.clear();
     }
     // Halved only as far as a copy of this size needs, down to the smallest halving at least as large as

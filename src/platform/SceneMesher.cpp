@@ -136,8 +136,8 @@ std::uint64_t SceneMesher::Revision(Engine& engine,
         const Material& material = renderer->GetMaterial();
         hash.Add(renderer).Add(renderer->Enabled()).Add(renderer->Visible()).Add(material.Revision());
         if (const TexturePtr& texture = material.MainTexture()) {
-            hash.Add(texture.get()).Add(texture->revision);
-            if (pictures) pictures->emplace_back(texture.get(), texture->revision);
+            hash.Add(texture.get()).Add(texture->Revision());
+            if (pictures) pictures->emplace_back(texture.get(), texture->Revision());
         }
     }
     return hash.Add(CamerasRevision(engine)).Value();
@@ -237,7 +237,7 @@ bool SceneMesher::InputsChanged(BodyInfo& body, bool moved, bool& pictures) cons
         RendererInput& input = body.inputs[i];
         const Material& material = renderer.GetMaterial();
         const Texture* texture = material.MainTexture().get();
-        const std::uint64_t textureRevision = texture ? texture->revision : 0;
+        const std::uint64_t textureRevision = texture ? texture->Revision() : 0;
         if (input.texture != texture || input.textureRevision != textureRevision) {
             input.texture = texture;
             input.textureRevision = textureRevision;

@@ -1,7 +1,8 @@
 // The scene's revision (SceneMesher::Revision), worked out again only when something it depends on may have
 // changed: the engine's scene version (objects and components made, destroyed, switched on or off or moved
 // to another parent; renderers shown or hidden), its transform version, any material, or the screen's
-// size. In between, only the cameras and the pictures' own revisions are looked at. The whole walk touches
+// size. In between, only the cameras and, once any picture was edited, the pictures' own revisions are
+// looked at. The whole walk touches
 // every renderer of the scene, which costs an idle window more than the frame the revision decides about.
 #pragma once
 
@@ -31,6 +32,7 @@ private:
     // The pictures the walk took in, with their revisions then. They are looked at only while nothing above
     // changed, and so while the renderers holding them are there and still hold them.
     std::vector<std::pair<const Texture*, std::uint64_t>> pictures_;
+    std::uint64_t picturesChecked_ = 0;  // Texture::LastEdit when they were last looked at
 };
 
 }  // namespace verdel::platform

@@ -152,7 +152,7 @@ TextureAtlas::TextureAtlas() { Rebuild({}, 64); }
 
 bool TextureAtlas::Holds(const Texture& texture) const {
     auto it = entries_.find(&texture);
-    return it != entries_.end() && it->second.revision == texture.revision;
+    return it != entries_.end() && it->second.revision == texture.Revision();
 }
 
 bool TextureAtlas::Rebuild(const std::vector<TexturePtr>& textures, int maxSize) {
@@ -165,7 +165,7 @@ bool TextureAtlas::Rebuild(const std::vector<TexturePtr>& textures, int maxSize)
     Texture pixels("scene atlas", makesPixels_ ? layout.width : 0, makesPixels_ ? layout.height : 0, 0);
     pixels.width = layout.width;
     pixels.height = layout.height;
-    pixels.revision = ++rebuilds_;
+    ++rebuilds_;
     Entries entries;
     for (const Item& item : items) {
         if (!item.placed || (item.texture >= 0 && !keep[item.texture])) continue;
@@ -191,7 +191,7 @@ bool TextureAtlas::Rebuild(const std::vector<TexturePtr>& textures, int maxSize)
 void TextureAtlas::Record(Entries& entries, const TexturePtr& texture, int level, const Region& region) {
     Entry& entry = entries[texture.get()];
     entry.texture = texture;
-    entry.revision = texture->revision;
+    entry.revision = texture->Revision();
     if (entry.levels.size() <= static_cast<std::size_t>(level)) entry.levels.resize(level + 1);
     entry.levels[level] = region;
 }
@@ -207,7 +207,7 @@ void TextureAtlas::CutChainsAtHoles(Entries& entries) {
 
 const TextureAtlas::Region* TextureAtlas::RegionAt(const Texture& texture, Vec2 uv, int* level) const {
     auto it = entries_.find(&texture);
-    if (it == entries_.end() || it->second.revision != texture.revision) return nullptr;
+    if (it == entries_.end() || it->second.revision != texture.Revision()) return nullptr;
     const std::vector<Region>& levels = it->second.levels;
     for (std::size_t k = 0; k < levels.size(); ++k) {
         const Region& r = levels[k];

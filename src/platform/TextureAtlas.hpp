@@ -54,7 +54,7 @@ public:
     // Whether it holds no picture (none was asked for, or it forgot them).
     bool HoldsNone() const { return entries_.empty(); }
     // Changes with every rebuild, so a backend knows when to upload the pixels again.
-    std::uint64_t Revision() const { return pixels_.revision; }
+    std::uint64_t Revision() const { return rebuilds_; }
 
 private:
     struct Entry {

@@ -192,7 +192,7 @@ TEST_F(SceneMesherTest, TexturedQuadsSampleTheirPictureFromOneAtlasKeptWhileTheS
     EXPECT_TRUE(mesher.Atlas().Holds(*blue));
     // Changed pixels count as a new picture.
     const std::uint64_t withBlue = mesher.Atlas().Revision();
-    blue->revision++;
+    blue->MarkEdited();
     Build();
     EXPECT_NE(mesher.Atlas().Revision(), withBlue);
 }
@@ -268,7 +268,7 @@ TEST_F(SceneMesherTest, TheKeptRevisionIsTheWalkedOneThroughEveryKindOfChange) {
          [&] {
              box.GetMaterial().SetColor("_Color", {0, 1, 0, 1});
          }},
-        {"a picture's pixels", true, [&] { picture->revision++; }},
+        {"a picture's pixels", true, [&] { picture->MarkEdited(); }},
         {"another picture", true,
          [&] { face.GetMaterial().SetMainTexture(std::make_shared<Texture>("p", 2, 2)); }},
         {"a whole material", true, [&] { box.GetMaterial() = other.GetMaterial(); }},
@@ -505,7 +505,7 @@ const std::vector<SceneChange>& SceneChanges() {
                  .GetMaterial()
                  .SetMainTexture(std::make_shared<Texture>("green", 8, 8, PackRgba(0, 255, 0)));
          }},
-        {"a picture's pixels", [](KeptBodiesTest& t, int) { ++t.red->revision; }},
+        {"a picture's pixels", [](KeptBodiesTest& t, int) { t.red->MarkEdited(); }},
         {"a moved tile", MovedBy(Vec3{0.3f, -0.2f, 0})},
         {"a tile nudged", MovedBy(Vec3{0.02f, 0.03f, 0})},
         {"a tile onto the other layer",

@@ -20,7 +20,7 @@ SDL_Color Gradient(int x, int y) {
 }
 
 TEST(SdlBackdropFill, FillingStraightIntoThePixelsIsWhatSdlsFillGives) {
-    const std::vector<SDL_Rect> nothingUnder;
+    const SdlBackdropFill::Under nothingUnder;
     const SDL_Rect clip{5, 3, 40, 30};
     const std::vector<SDL_Rect> pieces = {{0, 0, 20, 20}, {30, 10, 50, 50}, {-5, 40, 20, 20}};
     for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888})

@@ -358,7 +358,7 @@ TEST_F(SdlBackendTest, EveryChangeOfAWidgetsLookIsDrawnAsInAWholeFrame) {
         {"a picture's pixels, in place",
          [&] {
              std::fill(picture->pixels.begin(), picture->pixels.end(), PackRgba(20, 60, 220));
-             ++picture->revision;
+             picture->MarkEdited();
          }},
         {"pressed", [&] { button->SetPressed(true); }},
         {"let go, under the pointer",

@@ -68,30 +68,34 @@ void SdlBackdropFill::Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color,
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SDL_Rect SdlBackdropFill::BlendedPart(const SDL_Rect& bounds, const std::vector<SDL_Rect>& under) {
+SDL_Rect SdlBackdropFill::BlendedPart(const SDL_Rect& bounds, const Under& under) {
     // Where something lies under the fill: the bounds of all of it there.
     int left = 0, top = 0, right = 0, bottom = 0;
     bool any = false;
-    for (const SDL_Rect& r : under) {
-        const SDL_Rect part = Overlap(bounds, r);
-        if (SDL_RectEmpty(&part)) continue;
-        left = any ? std::min(left, part.x) : part.x;
-        top = any ? std::min(top, part.y) : part.y;
-        right = any ? std::max(right, part.x + part.w) : part.x + part.w;
-        bottom = any ? std::max(bottom, part.y + part.h) : part.y + part.h;
-        any = true;
-    }
+    const auto include = [&](const std::vector<SDL_Rect>& rects) {
+        for (const SDL_Rect& r : rects) {
+            const SDL_Rect part = Overlap(bounds, r);
+            if (SDL_RectEmpty(&part)) continue;
+            left = any ? std::min(left, part.x) : part.x;
+            top = any ? std::min(top, part.y) : part.y;
+            right = any ? std::max(right, part.x + part.w) : part.x + part.w;
+            bottom = any ? std::max(bottom, part.y + part.h) : part.y + part.h;
+            any = true;
+        }
+    };
+    if (under.scene && Overlaps(bounds, under.sceneBounds)) include(*under.scene);
+    if (under.widgets) include(*under.widgets);
     return {left, top, right - left, bottom - top};
 }
 
 void SdlBackdropFill::Fill(const SDL_Rect& rect, SDL_Color color, const SDL_Color* background,
-                           const std::vector<SDL_Rect>& under) {
+                           const Under& under) {
     one_.assign(1, rect);
     Fill(one_, color, background, under);
 }
 
 void SdlBackdropFill::Fill(const std::vector<SDL_Rect>& rects, SDL_Color color, const SDL_Color* background,
-                           const std::vector<SDL_Rect>& under) {
+                           const Under& under) {
     if (rects.empty()) return;
     if (color.a == 255 || !background) {
         Draw(rects, color, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

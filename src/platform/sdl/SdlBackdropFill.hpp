@@ -17,6 +17,14 @@ namespace verdel::platform {
 
 class SdlBackdropFill {
 public:
+    // What lies under a fill but the background: the scene's bodies, with the bounds of them all (a fill
+    // away from the scene looks at none of them), and the widgets drawn before it. Null lists: nothing.
+    struct Under {
+        const std::vector<SDL_Rect>* scene = nullptr;
+        SDL_Rect sceneBounds{0, 0, 0, 0};
+        const std::vector<SDL_Rect>* widgets = nullptr;
+    };
+
     explicit SdlBackdropFill(SDL_Renderer* renderer) : renderer_(renderer) {}
     void UseRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     // The pixels the renderer draws into (when it draws into no texture), for filling and blending straight
@@ -25,15 +33,15 @@ public:
     void BlendInto(SDL_Surface* pixels) { pixels_ = pixels; }
 
     // Fills the rectangles (which must not overlap) in `color`. With a `background`, whatever is not inside
-    // one of `under` shows only that (opaque) colour. Leaves the renderer's draw blend mode at blending.
+    // one of `under`'s rectangles shows only that (opaque) colour. Leaves the renderer's draw blend mode at
+    // blending.
     void Fill(const std::vector<SDL_Rect>& rects, SDL_Color color, const SDL_Color* background,
-              const std::vector<SDL_Rect>& under);
+              const Under& under);
     // The same for one rectangle.
-    void Fill(const SDL_Rect& rect, SDL_Color color, const SDL_Color* background,
-              const std::vector<SDL_Rect>& under);
+    void Fill(const SDL_Rect& rect, SDL_Color color, const SDL_Color* background, const Under& under);
     // Where a see-through fill over `bounds` with a background is blended: the bounds of what of `under`
     // lies inside (empty: nowhere; around it, the fill is opaque).
-    static SDL_Rect BlendedPart(const SDL_Rect& bounds, const std::vector<SDL_Rect>& under);
+    static SDL_Rect BlendedPart(const SDL_Rect& bounds, const Under& under);
 
 private:
     void Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color, SDL_BlendMode mode);

@@ -41,6 +41,7 @@ SdlWidgetPainter::Backdrop BackdropOf(const SdlScenePainter& scene, const SdlWin
             .g = background.g,
             .b = background.b,
             .drawn = &scene.BodyAreas(),
+            .drawnBounds = scene.BodyBounds(),
             .pixels = window.DrawnPixels()};
 }
 

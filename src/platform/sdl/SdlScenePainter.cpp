@@ -52,7 +52,7 @@ SdlScenePainter::CopyKey SdlScenePainter::KeyOf(const MeshFace& face, const Mesh
                               static_cast<std::uint32_t>(face.backdrop[1]) << 8 | face.backdrop[2]
                         : 0u;
     return {face.picture.get(),
-            face.picture->revision,
+            face.picture->Revision(),
             size.w,
             size.h,
             PackRgba(corner.r, corner.g, corner.b, corner.a),
@@ -136,8 +136,15 @@ void SdlScenePainter::TexturesLost() {
 void SdlScenePainter::Build(Engine& engine, std::uint64_t sceneRevision) {
     mesher_.Build(engine);
     bodyAreas_.clear();
-    for (const MeshBody& body : mesher_.Bodies())
-        if (body.indexCount > 0) bodyAreas_.push_back(ReachOf(body.bounds));
+    bodyBounds_ = {0, 0, 0, 0};
+    for (const MeshBody& body : mesher_.Bodies()) {
+        if (body.indexCount <= 0) continue;
+        bodyAreas_.push_back(ReachOf(body.bounds));
+        if (SDL_RectEmpty(&bodyBounds_))
+            bodyBounds_ = bodyAreas_.back();
+        else
+            SDL_UnionRect(&bodyBounds_, &bodyAreas_.back(), &bodyBounds_);
+    }
     NotifyBecameVisible(engine);
     if (!drawPictures_) UploadAtlas();
     ConvertVertices();
@@ -156,7 +163,7 @@ void SdlScenePainter::NotifyBecameVisible(Engine& engine) {
 
 void SdlScenePainter::UploadAtlas() {
     const Texture& pixels = mesher_.Atlas().Pixels();
-    if (atlas_ && atlasRevision_ == pixels.revision) return;
+    if (atlas_ && atlasRevision_ == mesher_.Atlas().Revision()) return;
     if (atlas_ && (atlasWidth_ != pixels.width || atlasHeight_ != pixels.height)) {
         SDL_DestroyTexture(atlas_);
         atlas_ = nullptr;
@@ -172,7 +179,7 @@ void SdlScenePainter::UploadAtlas() {
     }
     if (pixels.pixels.size() != static_cast<std::size_t>(pixels.width) * pixels.height) return;
     SDL_UpdateTexture(atlas_, nullptr, pixels.pixels.data(), pixels.width * 4);
-    atlasRevision_ = pixels.revision;
+    atlasRevision_ = mesher_.Atlas().Revision();
     // The renderer has its own copy now; the atlas can be several megabytes.
     mesher_.Atlas().ReleasePixels();
 }
@@ -284,7 +291,7 @@ bool SdlScenePainter::DrawPiece(std::size_t f) {
     const TextureAtlas::Region* region = RegionOf(f, level);
     if (!region) return false;
     auto [it, added] = pieces_.try_emplace(
-        PieceKey{face.picture.get(), face.picture->revision, mesher_.Atlas().Revision(), level});
+        PieceKey{face.picture.get(), face.picture->Revision(), mesher_.Atlas().Revision(), level});
     KeptPiece& kept = it->second;
     kept.lastWanted = builds_;
     if (added) {
@@ -337,7 +344,7 @@ bool SdlScenePainter::DrawUpright(const MeshFace& face, const MeshVertex& corner
         SDL_RenderCopy(renderer_, copy, nullptr, &rect);
         return true;
     }
-    static const std::vector<SDL_Rect> nothingUnder;
+    const SdlBackdropFill::Under nothingUnder;
     const SDL_Color color{corner.r, corner.g, corner.b, corner.a};
     if (!face.hasHole) {
         filler_.Fill(rect, color, nullptr, nothingUnder);
@@ -436,7 +443,7 @@ void SdlScenePainter::KeepWantedCopies() {
         int level = 0;
         if (!RegionOf(f, level)) continue;
         const auto it = pieces_.find(
-            PieceKey{face.picture.get(), face.picture->revision, mesher_.Atlas().Revision(), level});
+            PieceKey{face.picture.get(), face.picture->Revision(), mesher_.Atlas().Revision(), level});
         if (it != pieces_.end()) it->second.lastWanted = builds_;
     }
     DropPieces(false);

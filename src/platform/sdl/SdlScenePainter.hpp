@@ -55,9 +55,10 @@ public:
     void Show(const SDL_Rect* area = nullptr);
 
     // The prepared scene's background colour, in bytes, and the screen areas its bodies may draw in (a
-    // pixel more on every side): anywhere else it shows only the background.
+    // pixel more on every side), with the bounds of them all: anywhere else it shows only the background.
     SDL_Color Background() const;
     const std::vector<SDL_Rect>& BodyAreas() const { return bodyAreas_; }
+    const SDL_Rect& BodyBounds() const { return bodyBounds_; }
 
     // The renderer lost every texture: the atlas, the picture copies and the picture are made again.
     void TexturesLost();
@@ -148,6 +149,7 @@ private:
     std::vector<int> subset_;          // indices of the triangles gathered for one draw
     std::vector<SDL_Rect> lines_;      // scratch: the lines of one strip
     std::vector<SDL_Rect> bodyAreas_;  // of the last build (see BodyAreas)
+    SDL_Rect bodyBounds_{0, 0, 0, 0};
     SdlBackdropFill filler_;  // the see-through fills (shadows, veils), blended straight into the window
     std::vector<SceneObject*> newlyVisible_;  // scratch of NotifyBecameVisible
 

@@ -70,7 +70,7 @@ SdlWidgetPainter::Look SdlWidgetPainter::LookOf(const RectLayout* layout, const 
     const Image* image = object.Get<Image>();
     if (image) {
         hash.Add(image).Add(image->Enabled()).Add(image->GetColor());
-        if (const TexturePtr& sprite = image->GetSprite()) hash.Add(sprite.get()).Add(sprite->revision);
+        if (const TexturePtr& sprite = image->GetSprite()) hash.Add(sprite.get()).Add(sprite->Revision());
     }
     const Button* button = object.Get<Button>();
     if (button)
@@ -105,12 +105,13 @@ std::uint64_t SdlWidgetPainter::Revision(Engine& engine) {
     // The widgets' own list, not a walk of the whole scene, which holds far more tiles than widgets.
     const std::vector<RectLayout*>& widgets = RectLayout::InDrawOrder(engine);
     if (!WorkOutChangedLooks(engine, widgets)) {
+        spritesChecked_ = Texture::LastEdit();
         WorkOutLooks(widgets);
         looksFrom_ = LooksFromNow(engine);
         logRead_ = engine.WidgetChanges().objects.size();
         looksSprites_.clear();
         for (const Look& look : looks_)
-            if (look.sprite) looksSprites_.emplace_back(look.image->GetSprite(), look.sprite->revision);
+            if (look.sprite) looksSprites_.emplace_back(look.image->GetSprite(), look.sprite->Revision());
     }
     StateHash hash;
     for (const Look& look : looks_) hash.Add(look.hash);
@@ -153,8 +154,13 @@ bool SdlWidgetPainter::WorkOutChangedLooks(Engine& engine, const std::vector<Rec
         if (changed.sprite != look->sprite) return false;  // another picture, to hold and to watch
         *look = changed;
     }
-    for (const auto& [sprite, revision] : looksSprites_)
-        if (sprite->revision != revision) return false;
+    // Looked at only once a picture was edited since (each, scattered over the memory, would be a cache miss
+    // of its own in an idle frame).
+    if (const std::uint64_t edits = Texture::LastEdit(); edits != spritesChecked_) {
+        for (const auto& [sprite, revision] : looksSprites_)
+            if (sprite->Revision() != revision) return false;
+        spritesChecked_ = edits;
+    }
     logRead_ = log.objects.size();
     return true;
 }
@@ -239,8 +245,7 @@ bool SdlWidgetPainter::Covers(const std::vector<RectLayout*>& widgets, const SDL
     const std::vector<Look>& looks = LooksOf(widgets);
     // What lies under each widget but the background, as Draw gathers it: the scene's bodies, then every
     // widget drawn before it.
-    under_.clear();
-    if (backdrop.drawn) under_ = *backdrop.drawn;
+    UnderFrom(&backdrop);
     for (const Look& look : looks) {
         // A plain rectangle that holds the whole area, filled opaque there: opaque itself, or see-through
         // where the bounds of what lies under it leave the area out (SdlBackdropFill draws it opaque there,
@@ -254,7 +259,7 @@ bool SdlWidgetPainter::Covers(const std::vector<RectLayout*>& widgets, const SDL
                 if (alpha == 255 || !Overlaps(blended, area)) return true;
             }
         }
-        if (look.drawsAnything) under_.push_back(ReachOf(look.rect));
+        if (look.drawsAnything) underWidgets_.push_back(ReachOf(look.rect));
     }
     return false;
 }
@@ -268,9 +273,11 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
     const bool sameWidgets = SameWidgets(looks, before_);
     backdrop_ = backdrop;
     filler_.BlendInto(backdrop ? backdrop->pixels : nullptr);
-    under_.clear();
-    if (backdrop && backdrop->drawn) under_ = *backdrop->drawn;
+    UnderFrom(backdrop);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The area the renderer's clip rectangle was last set to (the drawing changes it nowhere else): most
+    // widgets drawn go into the same one.
+    const SDL_Rect* clipped = nullptr;
     for (std::size_t i = 0; i < looks.size(); ++i) {
         const Look& look = looks[i];
         const PixelRect& rect = look.rect;
@@ -297,12 +304,13 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
         } else {
             for (const SDL_Rect& area : *areas) {
                 if (!Overlaps(reach, area)) continue;
-                SDL_RenderSetClipRect(renderer_, &area);
+                if (&area != clipped) SDL_RenderSetClipRect(renderer_, &area);
+                clipped = &area;
                 draw(&area);
             }
         }
         // Whatever it drew lies under the widgets after it (where it drew nothing, it does no harm).
-        if (look.drawsAnything) under_.push_back(reach);
+        if (look.drawsAnything) underWidgets_.push_back(reach);
     }
     if (areas) SDL_RenderSetClipRect(renderer_, nullptr);
     backdrop_ = nullptr;
@@ -312,6 +320,13 @@ void SdlWidgetPainter::Draw(const std::vector<RectLayout*>& widgets, const std::
         textsEvictedAt_ = pass_;
     }
     EvictSprites(areas ? kPartialKeepPasses : 0);
+}
+
+void SdlWidgetPainter::UnderFrom(const Backdrop* backdrop) {
+    underWidgets_.clear();
+    under_ = {.scene = backdrop ? backdrop->drawn : nullptr,
+              .sceneBounds = backdrop ? backdrop->drawnBounds : SDL_Rect{0, 0, 0, 0},
+              .widgets = &underWidgets_};
 }
 
 void SdlWidgetPainter::DrawImage(const Image& image, const PixelRect& rect) {
@@ -512,7 +527,7 @@ SdlWidgetPainter::Cached* SdlWidgetPainter::SpriteTexture(const TexturePtr& spri
         return nullptr;
     Cached& cached = sprites_[sprite.get()];
     cached.lastUsed = pass_;
-    if (cached.texture && cached.revision == sprite->revision && cached.keep == sprite) return &cached;
+    if (cached.texture && cached.revision == sprite->Revision() && cached.keep == sprite) return &cached;
     if (cached.texture && (cached.width != sprite->width || cached.height != sprite->height)) {
         SDL_DestroyTexture(cached.texture);
         cached.texture = nullptr;
@@ -527,7 +542,7 @@ SdlWidgetPainter::Cached* SdlWidgetPainter::SpriteTexture(const TexturePtr& spri
     SDL_UpdateTexture(cached.texture, nullptr, sprite->pixels.data(), sprite->width * 4);
     cached.width = sprite->width;
     cached.height = sprite->height;
-    cached.revision = sprite->revision;
+    cached.revision = sprite->Revision();
     cached.keep = sprite;
     return &cached;
 }

@@ -41,6 +41,7 @@ public:
     struct Backdrop {
         std::uint8_t r = 0, g = 0, b = 0;
         const std::vector<SDL_Rect>* drawn = nullptr;  // the scene's bodies' areas
+        SDL_Rect drawnBounds{0, 0, 0, 0};              // and the bounds of them all
         SDL_Surface* pixels = nullptr;  // what the renderer draws into, for blending straight into it
     };
 
@@ -140,6 +141,8 @@ private:
     static const RectLayout* LayoutOf(const RectLayout* layout) { return layout; }
     // The looks of these widgets: those Revision worked out when it saw the same widgets, else new ones.
     const std::vector<Look>& LooksOf(const std::vector<RectLayout*>& widgets);
+    // Starts what lies under the widgets, before the first: the backdrop's bodies (none without one).
+    void UnderFrom(const Backdrop* backdrop);
     // Each draws only into `area` (null: anywhere).
     void DrawImage(const Image& image, const PixelRect& rect);
     void DrawText(const Text& text, const PixelRect& rect, const SDL_Rect* area);
@@ -172,8 +175,9 @@ private:
     std::optional<LooksFrom> looksFrom_;  // none: not worked out by Revision
     std::size_t logRead_ = 0;
     std::vector<std::pair<TexturePtr, std::uint64_t>> looksSprites_;
-    std::vector<Look> drawn_;   // as last drawn
-    std::vector<Look> before_;  // during Draw: as drawn the time before
+    std::uint64_t spritesChecked_ = 0;  // Texture::LastEdit when their revisions were last looked at
+    std::vector<Look> drawn_;           // as last drawn
+    std::vector<Look> before_;          // during Draw: as drawn the time before
     struct Placed {
         Cached* line;
         SDL_Rect target;
@@ -191,9 +195,12 @@ private:
     std::uint64_t pass_ = 0;
     std::uint64_t textsEvictedAt_ = 0;    // the pass that last looked for texts to let go
     const Backdrop* backdrop_ = nullptr;  // during Draw
-    std::vector<SDL_Rect> under_;         // during Draw: what lies under the next widget but the background
-    std::vector<SDL_Rect> spans_;         // scratch of the fills
-    std::vector<Cached*> lines_;          // scratch of the texts
+    // During Draw (and Covers): what lies under the next widget but the background; the widgets drawn
+    // before it are gathered in underWidgets_.
+    SdlBackdropFill::Under under_;
+    std::vector<SDL_Rect> underWidgets_;
+    std::vector<SDL_Rect> spans_;  // scratch of the fills
+    std::vector<Cached*> lines_;   // scratch of the texts
     SdlBackdropFill filler_;
 };
 

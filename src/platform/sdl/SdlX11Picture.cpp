@@ -50,6 +50,13 @@ int OnAttachError(Display*, XErrorEvent*) {
 // screen's unless the window is larger than that already.
 int RoomFor(int window, int screen) { return std::max(window, std::min(window + window / 4, screen)); }
 
+// The display a picture was last shown on, and the serial its next request was to have then.
+struct Shown {
+    Display* display = nullptr;
+    unsigned long nextRequest = 0;
+};
+Shown lastShown;
+
 }  // namespace
 
 SdlX11Picture::SdlX11Picture(std::unique_ptr<X> x, SDL_Surface* surface)
@@ -126,6 +133,11 @@ void SdlX11Picture::Show(const SDL_Rect* rects, int count) {
                      static_cast<unsigned>(part.w), static_cast<unsigned>(part.h), False);
     }
     XFlush(x_->display);
+    lastShown = {x_->display, XNextRequest(x_->display)};
+}
+
+bool SdlX11Picture::NothingSentSinceShow(Display* display) {
+    return display && lastShown.display == display && lastShown.nextRequest == XNextRequest(display);
 }
 
 }  // namespace verdel::platform

@@ -14,6 +14,7 @@
 struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Window;
+struct _XDisplay;
 
 namespace verdel::platform {
 
@@ -37,6 +38,10 @@ public:
     // Hands these parts of the picture to the server, to be shown in the window (cut to the room), and
     // sends the request without waiting for anything.
     void Show(const SDL_Rect* rects, int count);
+    // Whether no request went to the display since a picture's Show flushed it. Xlib's flush also reads
+    // what has come and queues it; with no request since, nothing but Xlib's own event calls (which queue
+    // what they read) read the connection after it, so a flush now would send nothing and find nothing new.
+    static bool NothingSentSinceShow(_XDisplay* display);
 
 private:
     struct X;  // the display's resources, kept out of this header (Xlib's names would leak everywhere)

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/sdl/SdlX11Picture.hpp"
+
 namespace verdel::platform {
 
 struct SdlX11Wait::X {
@@ -51,8 +53,9 @@ std::unique_ptr<SdlX11Wait> SdlX11Wait::For(SDL_Window* window) {
 bool SdlX11Wait::MayHaveEvents() const { return XQLength(x_->display) > 0 || Readable(x_->connection); }
 
 bool SdlX11Wait::Sleep(int ms) {
-    // The flush reads what has come, too (what a reply's wait took in as well).
-    XFlush(x_->display);
+    // The flush reads what has come, too (what a reply's wait took in as well); right after a picture was
+    // shown (its flush did both) and nothing sent since, it would send and find nothing.
+    if (!SdlX11Picture::NothingSentSinceShow(x_->display)) XFlush(x_->display);
     if (XQLength(x_->display) > 0) return true;
     pollfd sources[2] = {{x_->connection, POLLIN, 0}, {WakeUp(), POLLIN, 0}};
     const int ready = poll(sources, 2, ms < 0 ? -1 : ms);

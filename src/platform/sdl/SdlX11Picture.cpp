@@ -13,6 +13,17 @@
 
 namespace verdel::platform {
 
+namespace {
+
+// The display a picture was last shown on, and the serial its next request was to have then.
+struct Shown {
+    Display* display = nullptr;
+    unsigned long nextRequest = 0;
+};
+Shown lastShown;
+
+}  // namespace
+
 struct SdlX11Picture::X {
     Display* display = nullptr;
     ::Window window = 0;
@@ -31,6 +42,8 @@ struct SdlX11Picture::X {
         if (segment.shmaddr) shmdt(segment.shmaddr);
         if (gc) XFreeGC(display, gc);
         if (display) XFlush(display);
+        // The display may be closed after it, and another opened at its address.
+        if (lastShown.display == display) lastShown = {};
     }
     X(const X&) = delete;
     X& operator=(const X&) = delete;
@@ -49,13 +62,6 @@ int OnAttachError(Display*, XErrorEvent*) {
 // A side of the room: a quarter more than the window's, for a window being resized, but no more than the
 // screen's unless the window is larger than that already.
 int RoomFor(int window, int screen) { return std::max(window, std::min(window + window / 4, screen)); }
-
-// The display a picture was last shown on, and the serial its next request was to have then.
-struct Shown {
-    Display* display = nullptr;
-    unsigned long nextRequest = 0;
-};
-Shown lastShown;
 
 }  // namespace
 

@@ -70,22 +70,13 @@ void SdlBackdropFill::Draw(const std::vector<SDL_Rect>& pieces, SDL_Color color,
 
 SDL_Rect SdlBackdropFill::BlendedPart(const SDL_Rect& bounds, const Under& under) {
     // Where something lies under the fill: the bounds of all of it there.
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool any = false;
+    SDL_Rect covered{0, 0, 0, 0};
     const auto include = [&](const std::vector<SDL_Rect>& rects) {
-        for (const SDL_Rect& r : rects) {
-            const SDL_Rect part = Overlap(bounds, r);
-            if (SDL_RectEmpty(&part)) continue;
-            left = any ? std::min(left, part.x) : part.x;
-            top = any ? std::min(top, part.y) : part.y;
-            right = any ? std::max(right, part.x + part.w) : part.x + part.w;
-            bottom = any ? std::max(bottom, part.y + part.h) : part.y + part.h;
-            any = true;
-        }
+        for (const SDL_Rect& r : rects) Unite(covered, Overlap(bounds, r));
     };
     if (under.scene && Overlaps(bounds, under.sceneBounds)) include(*under.scene);
     if (under.widgets) include(*under.widgets);
-    return {left, top, right - left, bottom - top};
+    return covered;
 }
 
 void SdlBackdropFill::Fill(const SDL_Rect& rect, SDL_Color color, const SDL_Color* background,
@@ -101,8 +92,8 @@ void SdlBackdropFill::Fill(const std::vector<SDL_Rect>& rects, SDL_Color color, 
         Draw(rects, color, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         return;
     }
-    SDL_Rect bounds = rects.front();
-    for (const SDL_Rect& r : rects) SDL_UnionRect(&bounds, &r, &bounds);
+    SDL_Rect bounds{0, 0, 0, 0};
+    for (const SDL_Rect& r : rects) Unite(bounds, r);
     const SDL_Rect covered = BlendedPart(bounds, under);
     // The colour the software renderer's blend gives over the background, to the bit.
     const auto mul = [](unsigned a, unsigned b) { return static_cast<std::uint8_t>(a * b / 255); };

@@ -43,6 +43,22 @@ inline bool Overlaps(const SDL_Rect& a, const SDL_Rect& b) {
     return !SDL_RectEmpty(&part);
 }
 
+// Widens `bounds` to take in `rect`: an empty rectangle adds nothing, and empty bounds become `rect` (for
+// two that are not empty, what SDL_UnionRect gives).
+inline void Unite(SDL_Rect& bounds, const SDL_Rect& rect) {
+    if (SDL_RectEmpty(&rect)) return;
+    if (SDL_RectEmpty(&bounds)) {
+        bounds = rect;
+        return;
+    }
+    const int right = std::max(bounds.x + bounds.w, rect.x + rect.w);
+    const int bottom = std::max(bounds.y + bounds.h, rect.y + rect.h);
+    bounds.x = std::min(bounds.x, rect.x);
+    bounds.y = std::min(bounds.y, rect.y);
+    bounds.w = right - bounds.x;
+    bounds.h = bottom - bounds.y;
+}
+
 // The four bands of `rect` around `hole` (which lies inside it): above and below it across the whole
 // width, left and right of it beside it. Some may be empty.
 inline std::array<SDL_Rect, 4> RingAround(const SDL_Rect& rect, const SDL_Rect& hole) {

@@ -140,10 +140,7 @@ void SdlScenePainter::Build(Engine& engine, std::uint64_t sceneRevision) {
     for (const MeshBody& body : mesher_.Bodies()) {
         if (body.indexCount <= 0) continue;
         bodyAreas_.push_back(ReachOf(body.bounds));
-        if (SDL_RectEmpty(&bodyBounds_))
-            bodyBounds_ = bodyAreas_.back();
-        else
-            SDL_UnionRect(&bodyBounds_, &bodyAreas_.back(), &bodyBounds_);
+        Unite(bodyBounds_, bodyAreas_.back());
     }
     NotifyBecameVisible(engine);
     if (!drawPictures_) UploadAtlas();

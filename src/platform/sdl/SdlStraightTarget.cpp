@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/SdlRects.hpp"
+
 namespace verdel::platform {
 
 std::optional<SdlStraightTarget> SdlStraightTarget::Of(SDL_Renderer* renderer, SDL_Surface* pixels) {
@@ -15,11 +17,11 @@ std::optional<SdlStraightTarget> SdlStraightTarget::Of(SDL_Renderer* renderer, S
 }
 
 bool SdlStraightTarget::Part(const SDL_Rect& rect, SDL_Rect& part) const {
-    if (!SDL_IntersectRect(&rect, &clip_, &part)) return false;
+    part = Overlap(rect, clip_);
     part.x += viewport_.x;
     part.y += viewport_.y;
-    const SDL_Rect surface{0, 0, pixels_->w, pixels_->h};
-    return SDL_IntersectRect(&part, &surface, &part) == SDL_TRUE;
+    part = Overlap(part, {0, 0, pixels_->w, pixels_->h});
+    return !SDL_RectEmpty(&part);
 }
 
 std::uint32_t* SdlStraightTarget::Row(int x, int y) const {

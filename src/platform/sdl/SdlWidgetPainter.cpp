@@ -253,8 +253,8 @@ bool SdlWidgetPainter::Covers(const std::vector<RectLayout*>& widgets, const SDL
         if (look.plainFill) {
             const SDL_Rect fill = PixelsOf(look.rect);
             const std::uint8_t alpha = look.fillAlpha;
-            SDL_Rect inside;
-            if (alpha > 0 && SDL_IntersectRect(&fill, &area, &inside) && SDL_RectEquals(&inside, &area)) {
+            const SDL_Rect inside = Overlap(fill, area);
+            if (alpha > 0 && !SDL_RectEmpty(&inside) && SDL_RectEquals(&inside, &area)) {
                 const SDL_Rect blended = SdlBackdropFill::BlendedPart(fill, under_);
                 if (alpha == 255 || !Overlaps(blended, area)) return true;
             }
@@ -456,10 +456,7 @@ bool SdlWidgetPainter::LayOut(const Text& text, const PixelRect& rect) {
         const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                               cached->width, cached->height};
         y += static_cast<float>(cached->height);
-        if (SDL_RectEmpty(&ink_))
-            ink_ = target;
-        else
-            SDL_UnionRect(&ink_, &target, &ink_);
+        Unite(ink_, target);
         placed_.push_back({cached, target});
     }
     laidOut_ = &text;

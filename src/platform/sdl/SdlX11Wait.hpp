@@ -3,7 +3,8 @@
 // SDL's wait reads the connection fourteen times before it sleeps (a pump, another pump, a flush, a check:
 // each read a system call that finds nothing when nothing happened), and every poll of a frame four times
 // more: a clock label ticking once a second paid for some twenty-five empty reads a tick. This one reads the
-// connection once before a sleep (the flush that sends what is buffered takes in what has come), sleeps in
+// connection once before a sleep (the flush that sends what is buffered takes in what has come; none when
+// the window's picture was just shown and flushed, which did both), sleeps in
 // one poll of the connection and of a wake-up that events pushed from other threads ring, and tells the
 // event pump whether SDL can find anything to read at all, so that a frame when nothing came reads nothing.
 #pragma once
